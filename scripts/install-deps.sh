@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Quillmere needs on Debian 12, and
+# prepares the folders its fixed texts rely on. Safe to run again.
+set -euo pipefail
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    qt6-image-formats-plugins libgl-dev
+    bash dash zsh
+    sshfs fuse3 openssh-server openssh-client
+    xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    echo "Installing: ${missing[*]}"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Mount points live under /Volumes, shared like /tmp.
+if [ ! -e /Volumes ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        mkdir -p /Volumes && chmod 1777 /Volumes
+    else
+        echo "note: /Volumes is missing; run this script as root to create it" >&2
+    fi
+fi
+
+# Generated command lines call /usr/local/bin/sshfs.
+if [ ! -e /usr/local/bin/sshfs ] && [ ! -L /usr/local/bin/sshfs ]; then
+    if [ "$(id -u)" -eq 0 ] && command -v sshfs >/dev/null; then
+        mkdir -p /usr/local/bin
+        ln -s "$(command -v sshfs)" /usr/local/bin/sshfs
+    fi
+fi

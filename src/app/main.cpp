@@ -1,0 +1,10 @@
+#include "core/gui/QuillmereApplication.h"
+#include "core/gui/Startup.h"
+#include "platform/gui/WidgetServices.h"
+
+int main(int argc, char** argv)
+{
+    QuillmereApplication application(argc, argv);
+    Platform::install(createPlatform());
+    return RunQuillmere(application);
+}

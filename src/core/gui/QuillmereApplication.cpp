@@ -1,0 +1,47 @@
+#include "core/gui/QuillmereApplication.h"
+
+#include "core/AppException.h"
+#include "core/gui/App.h"
+
+#include <QDebug>
+
+namespace {
+void reportUnhandled(const QString& message, int errorNumber)
+{
+    App* app = App::instance();
+    bool handled = false;
+    if (app)
+        handled = app->Event_UnhandledException(message, errorNumber);
+    else
+        qCritical().noquote() << message << errorNumber;
+    if (!handled)
+        QCoreApplication::exit(QuillmereApplication::UnhandledExitCode);
+}
+} // namespace
+
+QuillmereApplication::QuillmereApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Quillmere"));
+    setOrganizationDomain(QStringLiteral("quillmere.example"));
+    setApplicationVersion(QStringLiteral("2.05.0"));
+}
+
+bool QuillmereApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool result = false;
+    runGuarded([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}
+
+bool QuillmereApplication::runGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const AppException& e) {
+        reportUnhandled(e.message(), e.errorNumber());
+    } catch (const std::exception& e) {
+        reportUnhandled(QString::fromLocal8Bit(e.what()), 0);
+    }
+    return false;
+}

@@ -1,0 +1,41 @@
+#include "core/gui/Startup.h"
+
+#include "core/gui/App.h"
+#include "core/gui/QuillmereApplication.h"
+#include "mainwindow/Window_Main.h"
+
+#include <memory>
+
+namespace {
+
+// Creates the application object with its version data.
+std::unique_ptr<App> NewAppInstance()
+{
+    auto app = std::make_unique<App>();
+    app->SetVersionData();
+    return app;
+}
+
+} // namespace
+
+int RunQuillmere(QuillmereApplication& application)
+{
+    // Early start-up. High-resolution support is always on in Qt 6, and the
+    // palette follows the desktop's light or dark appearance.
+    std::unique_ptr<App> app = NewAppInstance();
+
+    // The opening must finish before the default window is made: the window's
+    // server list adopts what the opening loaded.
+    bool opened = QuillmereApplication::runGuarded([&] { app->Event_Opening(); });
+
+    int code = QuillmereApplication::UnhandledExitCode;
+    if (opened) {
+        // Late start-up: the default window.
+        const bool made = QuillmereApplication::runGuarded([] { Window_Main::instance(); });
+        if (made)
+            code = application.exec();
+    }
+
+    QuillmereApplication::runGuarded([&] { app->Event_Closing(); });
+    return code;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Implementations of the platform services that need no widgets. They serve
+// Linux and macOS alike; where the two differ the difference is spelt out in
+// the implementation.
+
+#include "platform/Platform.h"
+
+class DesktopKeyState : public KeyStateService
+{
+public:
+    bool optionKeyDown() const override;
+    bool commandKeyDown() const override;
+};
+
+class DesktopPointer : public PointerService
+{
+public:
+    QPoint position() const override;
+};
+
+class DesktopClipboard : public ClipboardService
+{
+public:
+    QString text() const override;
+    void setText(const QString& text) override;
+};
+
+class SystemClock : public ClockService
+{
+public:
+    QDateTime now() const override;
+};
+
+class ProcessEnvironment : public EnvironmentService
+{
+public:
+    QString value(const QString& name) const override;
+    QString operatingSystemVersion() const override;
+};
+
+class DesktopFolders : public FolderService
+{
+public:
+    QString homeFolder() const override;
+    QString applicationDataFolder() const override;
+    QString volumesFolder() const override;
+    QStringList applicationsFolders() const override;
+    QString resourcesFolder() const override;
+    QString frameworksFolder() const override;
+};
+
+class PaletteAppearance : public AppearanceService
+{
+public:
+    bool isDarkAppearance() const override;
+    QColor namedColor(const QString& name) const override;
+};
+
+class DesktopUrls : public UrlService
+{
+public:
+    bool openUrl(const QUrl& url) override;
+};
+
+// Linux: the keyring collections of the secret service, one file each under
+// the user's data folder ("keyrings/<name>.keyring").
+class KeyringFolderKeychains : public KeychainService
+{
+public:
+    explicit KeyringFolderKeychains(QString folder = {});
+    int count() const override;
+    int getName(int index, std::uint8_t (&buffer)[256]) const override;
+
+private:
+    QStringList files() const;
+    QString mFolder;
+};

@@ -1,0 +1,169 @@
+#pragma once
+// The platform layer: every service the program asks of the operating system
+// goes through one small interface here. Each has a Linux implementation, a
+// macOS one where that is a thin call, and a fake in tests/support. The
+// implementations are chosen in one place, createPlatform() (platform/gui).
+
+#include <QColor>
+#include <QDateTime>
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+// Option and Command keys (Alt and Ctrl on Linux).
+class KeyStateService
+{
+public:
+    virtual ~KeyStateService() = default;
+    virtual bool optionKeyDown() const = 0;
+    virtual bool commandKeyDown() const = 0;
+};
+
+class PointerService
+{
+public:
+    virtual ~PointerService() = default;
+    // The pointer's position on the screen.
+    virtual QPoint position() const = 0;
+};
+
+class BeepService
+{
+public:
+    virtual ~BeepService() = default;
+    virtual void beep() = 0;
+};
+
+class MessageBoxService
+{
+public:
+    virtual ~MessageBoxService() = default;
+    // A simple message box that shows one text and waits until it is dismissed.
+    virtual void showMessage(const QString& text) = 0;
+};
+
+class FileDialogService
+{
+public:
+    virtual ~FileDialogService() = default;
+    // Both return the chosen native path, or an empty text when cancelled.
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& directory,
+                             const QString& filter, bool showHidden) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory,
+                             const QString& suggestedName) = 0;
+};
+
+class ClipboardService
+{
+public:
+    virtual ~ClipboardService() = default;
+    virtual QString text() const = 0;
+    virtual void setText(const QString& text) = 0;
+};
+
+class ClockService
+{
+public:
+    virtual ~ClockService() = default;
+    // The current local date and time.
+    virtual QDateTime now() const = 0;
+};
+
+class EnvironmentService
+{
+public:
+    virtual ~EnvironmentService() = default;
+    virtual QString value(const QString& name) const = 0;
+    virtual QString operatingSystemVersion() const = 0;
+};
+
+class FolderService
+{
+public:
+    virtual ~FolderService() = default;
+    virtual QString homeFolder() const = 0;
+    // The home folder's path quoted for a POSIX shell.
+    QString homeFolderShellPath() const;
+    // Where per-user application data lives (~/Library/Application Support on
+    // macOS, the XDG data home on Linux).
+    virtual QString applicationDataFolder() const = 0;
+    // The system's volumes folder: "/Volumes" unless QM_VOLUMES_DIR says otherwise.
+    virtual QString volumesFolder() const = 0;
+    // Folders searched for terminal applications, most specific first.
+    virtual QStringList applicationsFolders() const = 0;
+    // Files installed with the application (the bundle's Resources folder).
+    virtual QString resourcesFolder() const = 0;
+    // Where the mount library lives (the bundle's Frameworks folder).
+    virtual QString frameworksFolder() const = 0;
+};
+
+class AppearanceService
+{
+public:
+    virtual ~AppearanceService() = default;
+    virtual bool isDarkAppearance() const = 0;
+    // Named system colours such as "contentBackgroundColor".
+    virtual QColor namedColor(const QString& name) const = 0;
+};
+
+class SystemIconService
+{
+public:
+    virtual ~SystemIconService() = default;
+    enum class Kind
+    {
+        Note = 0,
+        Stop = 1,
+        Caution = 2
+    };
+    virtual QPixmap alertIcon(Kind kind, int size) const = 0;
+};
+
+class UrlService
+{
+public:
+    virtual ~UrlService() = default;
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+// The user's keychains (on Linux: the keyring collections of the desktop's
+// secret service).
+class KeychainService
+{
+public:
+    virtual ~KeychainService() = default;
+    virtual int count() const = 0;
+    // Writes the keychain's name as a length-prefixed text (one length byte,
+    // then the bytes) into buffer and returns 0, or returns a non-zero status.
+    virtual int getName(int index, std::uint8_t (&buffer)[256]) const = 0;
+};
+
+class Platform
+{
+public:
+    std::unique_ptr<KeyStateService> keys;
+    std::unique_ptr<PointerService> pointer;
+    std::unique_ptr<BeepService> beeper;
+    std::unique_ptr<MessageBoxService> messageBox;
+    std::unique_ptr<FileDialogService> fileDialogs;
+    std::unique_ptr<ClipboardService> clipboard;
+    std::unique_ptr<ClockService> clock;
+    std::unique_ptr<EnvironmentService> environment;
+    std::unique_ptr<FolderService> folders;
+    std::unique_ptr<AppearanceService> appearance;
+    std::unique_ptr<SystemIconService> icons;
+    std::unique_ptr<UrlService> urls;
+    std::unique_ptr<KeychainService> keychains;
+
+    // The installed platform. Installing replaces the previous one.
+    static Platform& get();
+    static void install(std::unique_ptr<Platform> platform);
+    static bool isInstalled();
+};

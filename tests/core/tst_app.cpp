@@ -1,0 +1,157 @@
+// The application object: start-up order, version texts, unhandled failures.
+
+#include "FakePlatform.h"
+#include "core/AppException.h"
+#include "core/gui/App.h"
+#include "core/gui/QuillmereApplication.h"
+#include "mount/KeyChainHandleCLass.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+class RecordingApp : public App
+{
+public:
+    QStringList calls;
+
+protected:
+    void AddApplVersionToAboutMenu() override
+    {
+        calls << "AddApplVersionToAboutMenu";
+        App::AddApplVersionToAboutMenu();
+    }
+    void SetMountRoot() override
+    {
+        calls << "SetMountRoot";
+        App::SetMountRoot();
+    }
+    void CreateKeyChainHandle() override
+    {
+        calls << QStringLiteral("CreateKeyChainHandle(dirty=%1)").arg(mRegServerListIsDirty);
+        App::CreateKeyChainHandle();
+    }
+};
+
+class Thrower : public QObject
+{
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw AppException(QStringLiteral("boom"), 7);
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void openingRunsStepsInOrder();
+    void mountRootGetsOneSlash_data();
+    void mountRootGetsOneSlash();
+    void versionTexts();
+    void unhandledExceptionMessage_data();
+    void unhandledExceptionMessage();
+    void exceptionInEventHandlerIsReported();
+    void closingWithoutOpeningCompletes();
+};
+
+void TestApp::openingRunsStepsInOrder()
+{
+    FakePlatform fake;
+    RecordingApp app;
+    app.mRegServerListIsDirty = true;
+    app.Event_Opening();
+    QCOMPARE(app.calls, (QStringList{"AddApplVersionToAboutMenu", "SetMountRoot",
+                                     "CreateKeyChainHandle(dirty=0)"}));
+    QVERIFY(app.mKeyChainHandle);
+    app.Event_Closing();
+    QVERIFY(!app.mKeyChainHandle);
+}
+
+void TestApp::mountRootGetsOneSlash_data()
+{
+    QTest::addColumn<QString>("volumes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "/Volumes"
+                           << "/Volumes/";
+    QTest::newRow("already") << "/Volumes/"
+                             << "/Volumes/";
+}
+
+void TestApp::mountRootGetsOneSlash()
+{
+    QFETCH(QString, volumes);
+    QFETCH(QString, expected);
+    FakePlatform fake;
+    fake.folders.volumes = volumes;
+    App app;
+    app.Event_Opening();
+    QCOMPARE(app.mMountPath, expected);
+}
+
+void TestApp::versionTexts()
+{
+    App app;
+    app.SetVersionData();
+    QCOMPARE(app.VersionText(), QStringLiteral("(Ver. 2.05.0 Build 155)"));
+    app.mMinorVersion = 12;
+    QCOMPARE(app.VersionText(), QStringLiteral("(Ver. 2.12.0 Build 155)"));
+    QCOMPARE(app.mShortVersion, QStringLiteral("2.05.0 (142)"));
+}
+
+void TestApp::unhandledExceptionMessage_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("x 7") << "x" << 7
+                         << QStringLiteral("ハンドル出来ていない例外が発生しました\nx : 7");
+    QTest::newRow("empty message")
+        << "" << 3 << QStringLiteral("ハンドル出来ていない例外が発生しました\n : 3");
+}
+
+void TestApp::unhandledExceptionMessage()
+{
+    QFETCH(QString, message);
+    QFETCH(int, number);
+    QFETCH(QString, expected);
+    FakePlatform fake;
+    App app;
+    QCOMPARE(app.Event_UnhandledException(message, number), false);
+    QCOMPARE(fake.messageBox.shown, QStringList{expected});
+}
+
+void TestApp::exceptionInEventHandlerIsReported()
+{
+    FakePlatform fake;
+    App app;
+    Thrower thrower;
+    int code = -1;
+    QTimer::singleShot(0, &thrower,
+                       [&] { QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User)); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    code = QCoreApplication::exec();
+    QCOMPARE(code, QuillmereApplication::UnhandledExitCode);
+    QCOMPARE(fake.messageBox.shown,
+             QStringList{QStringLiteral("ハンドル出来ていない例外が発生しました\nboom : 7")});
+}
+
+void TestApp::closingWithoutOpeningCompletes()
+{
+    FakePlatform fake;
+    App app;
+    app.Event_Closing();
+    QVERIFY(!app.mKeyChainHandle);
+}
+
+int main(int argc, char** argv)
+{
+    QuillmereApplication application(argc, argv);
+    TestApp test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_app.moc"

@@ -1,0 +1,172 @@
+#pragma once
+// A platform for tests: every service answers from fields the test sets, and
+// records what the program asked of it.
+
+#include "platform/Platform.h"
+
+#include <QHash>
+#include <QStringList>
+
+class FakeKeyState : public KeyStateService
+{
+public:
+    bool option = false;
+    bool command = false;
+    bool optionKeyDown() const override { return option; }
+    bool commandKeyDown() const override { return command; }
+};
+
+class FakePointer : public PointerService
+{
+public:
+    QPoint pos;
+    QPoint position() const override { return pos; }
+};
+
+class FakeBeep : public BeepService
+{
+public:
+    int count = 0;
+    void beep() override { ++count; }
+};
+
+class FakeMessageBox : public MessageBoxService
+{
+public:
+    QStringList shown;
+    void showMessage(const QString& text) override { shown << text; }
+};
+
+class FakeFileDialogs : public FileDialogService
+{
+public:
+    // Answers given in order; an empty answer means "cancelled".
+    QStringList nextOpenAnswers;
+    QStringList nextSaveAnswers;
+    int openCalls = 0;
+    int saveCalls = 0;
+    bool lastShowHidden = false;
+    QString lastSuggestedName;
+    QString openFile(QWidget*, const QString&, const QString&, const QString&,
+                     bool showHidden) override
+    {
+        ++openCalls;
+        lastShowHidden = showHidden;
+        return nextOpenAnswers.isEmpty() ? QString() : nextOpenAnswers.takeFirst();
+    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString& suggested) override
+    {
+        ++saveCalls;
+        lastSuggestedName = suggested;
+        return nextSaveAnswers.isEmpty() ? QString() : nextSaveAnswers.takeFirst();
+    }
+};
+
+class FakeClipboard : public ClipboardService
+{
+public:
+    QString content;
+    QString text() const override { return content; }
+    void setText(const QString& text) override { content = text; }
+};
+
+class FakeClock : public ClockService
+{
+public:
+    QDateTime fixed = QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7, 250));
+    QDateTime now() const override { return fixed; }
+};
+
+class FakeEnvironment : public EnvironmentService
+{
+public:
+    QHash<QString, QString> values;
+    QString osVersion = QStringLiteral("13.0");
+    QString value(const QString& name) const override { return values.value(name); }
+    QString operatingSystemVersion() const override { return osVersion; }
+};
+
+class FakeFolders : public FolderService
+{
+public:
+    QString home;
+    QString appData;
+    QString volumes;
+    QStringList applications;
+    QString resources;
+    QString frameworks;
+    QString homeFolder() const override { return home; }
+    QString applicationDataFolder() const override { return appData; }
+    QString volumesFolder() const override { return volumes; }
+    QStringList applicationsFolders() const override { return applications; }
+    QString resourcesFolder() const override { return resources; }
+    QString frameworksFolder() const override { return frameworks; }
+};
+
+class FakeAppearance : public AppearanceService
+{
+public:
+    bool dark = false;
+    bool isDarkAppearance() const override { return dark; }
+    QColor namedColor(const QString& name) const override;
+};
+
+class FakeIcons : public SystemIconService
+{
+public:
+    QPixmap alertIcon(Kind kind, int size) const override;
+};
+
+class FakeUrls : public UrlService
+{
+public:
+    QList<QUrl> opened;
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+
+class FakeKeychains : public KeychainService
+{
+public:
+    struct Entry
+    {
+        QByteArray name;
+        int status = 0;
+    };
+    QList<Entry> entries;
+    int count() const override { return static_cast<int>(entries.size()); }
+    int getName(int index, std::uint8_t (&buffer)[256]) const override;
+};
+
+// Installs a fresh fake platform and gives typed access to its services.
+// Temporary folders (home, application data, volumes) are made per instance.
+class FakePlatform
+{
+public:
+    FakePlatform();
+    ~FakePlatform();
+
+    FakeKeyState& keys;
+    FakePointer& pointer;
+    FakeBeep& beeper;
+    FakeMessageBox& messageBox;
+    FakeFileDialogs& fileDialogs;
+    FakeClipboard& clipboard;
+    FakeClock& clock;
+    FakeEnvironment& environment;
+    FakeFolders& folders;
+    FakeAppearance& appearance;
+    FakeIcons& icons;
+    FakeUrls& urls;
+    FakeKeychains& keychains;
+
+    // A scratch folder removed with the fake.
+    QString scratch() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> mParts;
+};
