@@ -34,6 +34,8 @@ public:
 
     void SetAltanateCaption();
     void SetMainCaption();
+    // One tick of the hover timer.
+    void TimerAction();
 
     QString MainCaption() const { return mMainCaption; }
     QString AltCaption() const { return mAltCaption; }
@@ -47,7 +49,6 @@ public:
     void Close() override;
 
 private:
-    void TimerAction();
     void SetCaptionUnlessEqual(const QString& caption);
 
     bool mAcceptMouseHover = false;
