@@ -237,8 +237,8 @@ namespace TextStrings {
 // One constant of a text module, for tools and checks that walk them all.
 struct Entry
 {
-    const char* key;          // "Strings.Btn_Browse"
-    QString englishDefault;   // the text used when no catalog has the key
+    const char* key;        // "Strings.Btn_Browse"
+    QString englishDefault; // the text used when no catalog has the key
     QString (*read)(const QString& language);
 };
 
