@@ -1,5 +1,6 @@
 #include "panels/Container_BevelBtn.h"
 
+#include "core/TextStrings.h"
 #include "mainwindow/MainWindowServices.h"
 #include "panels/Container_Panel.h"
 #include "panels/ControlFonts.h"
@@ -21,12 +22,14 @@ Container_BevelBtn::Container_BevelBtn(QWidget* parent) : ContainerControl(paren
     mExpeart = AddControl(new BevelButton(this), [this] { BevelButton_Expeart_Opening(); }, {});
     mExpeart->setObjectName(QStringLiteral("BevelButton_Expeart"));
     mExpeart->setGeometry(101, 1, 100, 22);
+    mExpeart->setText(Strings::Btn_Expeart());
     mExpeart->setFont(font);
     connect(mExpeart, &QPushButton::clicked, this, [this] { BevelButton_Expeart_Pressed(); });
 
     mBasic = AddControl(new BevelButton(this), [this] { BevelButton_Basic_Opening(); }, {});
     mBasic->setObjectName(QStringLiteral("BevelButton_Basic"));
     mBasic->setGeometry(1, 1, 100, 22);
+    mBasic->setText(Strings::Btn_Basic());
     mBasic->setFont(font);
     connect(mBasic, &QPushButton::clicked, this, [this] { BevelButton_Basic_Pressed(); });
 

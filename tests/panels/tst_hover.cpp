@@ -4,6 +4,7 @@
 
 #include "FakePlatform.h"
 #include "TestMainWindow.h"
+#include "core/TextStrings.h"
 #include "panels/ALTCaptionDesktopButton.h"
 #include "panels/DesclosePassword_TextField.h"
 
@@ -35,9 +36,9 @@ struct Fixture
     Fixture()
     {
         button = window.AddControl(
-            new ALTCaptionDesktopButton(QStringLiteral("Mount"), window.Content()),
+            new ALTCaptionDesktopButton(Strings::Btn_MountIt(), window.Content()),
             [this] {
-                button->Set2ndCaption(QStringLiteral("UnMount"));
+                button->Set2ndCaption(Strings::Btn_UnMountIt());
                 button->AcceptMouseHover(true);
             },
             [this] { button->AcceptMouseHover(false); });
@@ -143,7 +144,7 @@ void TestHover::matrix()
         f.button->setEnabled(enabled);
         f.fake.pointer.pos = f.MainScreen(ButtonBounds.topLeft() + offset);
         f.button->TimerAction();
-        QCOMPARE(f.button->text(), shown ? QStringLiteral("UnMount") : QStringLiteral("Mount"));
+        QCOMPARE(f.button->text(), shown ? Strings::Btn_UnMountIt() : Strings::Btn_MountIt());
         break;
     case Place::PanelField:
         f.PanelField()->setEnabled(enabled);
@@ -198,26 +199,26 @@ void TestHover::buttonCaptions()
 {
     Fixture f;
     ALTCaptionDesktopButton* b = f.button;
-    QCOMPARE(b->MainCaption(), QStringLiteral("Mount"));
-    QCOMPARE(b->AltCaption(), QStringLiteral("UnMount"));
+    QCOMPARE(b->MainCaption(), Strings::Btn_MountIt());
+    QCOMPARE(b->AltCaption(), Strings::Btn_UnMountIt());
     QCOMPARE(b->CapturedBounds().value(), ButtonBounds);
 
     // A caption equal but for letter case is left as it is.
-    b->setText(QStringLiteral("MOUNT"));
+    b->setText(Strings::Btn_MountIt().toUpper());
     b->SetMainCaption();
-    QCOMPARE(b->text(), QStringLiteral("MOUNT"));
+    QCOMPARE(b->text(), Strings::Btn_MountIt().toUpper());
     b->SetAltanateCaption();
-    QCOMPARE(b->text(), QStringLiteral("UnMount"));
+    QCOMPARE(b->text(), Strings::Btn_UnMountIt());
 
     // Hovering switched off while the second caption shows leaves it in place.
     b->AcceptMouseHover(false);
     f.fake.pointer.pos = QPoint(-500, -500);
     QTest::qWait(300);
-    QCOMPARE(b->text(), QStringLiteral("UnMount"));
+    QCOMPARE(b->text(), Strings::Btn_UnMountIt());
 
     // Set2ndCaption takes whatever caption shows at the call.
     b->Set2ndCaption(QStringLiteral("Append"));
-    QCOMPARE(b->MainCaption(), QStringLiteral("UnMount"));
+    QCOMPARE(b->MainCaption(), Strings::Btn_UnMountIt());
 }
 
 void TestHover::realTimersFollowThePointer()
@@ -225,9 +226,9 @@ void TestHover::realTimersFollowThePointer()
     Fixture f;
     f.fake.keys.option = true;
     f.fake.pointer.pos = f.MainScreen(ButtonBounds.center());
-    QTRY_COMPARE_WITH_TIMEOUT(f.button->text(), QStringLiteral("UnMount"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.button->text(), Strings::Btn_UnMountIt(), 1000);
     f.fake.keys.option = false;
-    QTRY_COMPARE_WITH_TIMEOUT(f.button->text(), QStringLiteral("Mount"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.button->text(), Strings::Btn_MountIt(), 1000);
 
     f.fake.keys.option = true;
     f.fake.pointer.pos = f.MainScreen(PanelFieldBounds.center());
@@ -286,7 +287,7 @@ void TestHover::nothingAfterClose()
     f.fake.keys.option = true;
     f.fake.pointer.pos = f.MainScreen(ButtonBounds.center());
     QTest::qWait(300);
-    QCOMPARE(f.button->text(), QStringLiteral("Mount"));
+    QCOMPARE(f.button->text(), Strings::Btn_MountIt());
 }
 
 QTEST_MAIN(TestHover)

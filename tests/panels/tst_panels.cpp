@@ -3,6 +3,7 @@
 
 #include "FakePlatform.h"
 #include "TestMainWindow.h"
+#include "core/TextStrings.h"
 #include "panels/Container_BevelBtn.h"
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/MoveSwipeAction.h"
@@ -150,6 +151,9 @@ void TestPanels::switchAfterOpening()
     QVERIFY(!sw->BevelButton_Expeart()->IsOn());
     QVERIFY(sw->IsBasicPanel());
     QCOMPARE(sw->BtnList().size(), 2);
+    QCOMPARE(sw->BevelButton_Basic()->text(), Strings::Btn_Basic());
+    QCOMPARE(sw->BevelButton_Expeart()->text(), Strings::Btn_Expeart());
+    QCOMPARE(Strings::Btn_Expeart(QStringLiteral("en")), QStringLiteral("Expeart"));
     QCOMPARE(sw->BevelButton_Basic()->geometry(), QRect(1, 1, 100, 22));
     QCOMPARE(sw->BevelButton_Expeart()->geometry(), QRect(101, 1, 100, 22));
     QCOMPARE(sw->focusPolicy(), Qt::NoFocus);
