@@ -27,7 +27,7 @@ namespace {
 
 // The bytes one read notification takes at most, so that a flood of output
 // cannot hold up the event loop.
-constexpr qsizetype ReadBudget = 1024 * 1024;
+constexpr qsizetype ReadBudget = 64 * 1024;
 
 QString joinCommand(const QString& command, const QString& parameter)
 {
