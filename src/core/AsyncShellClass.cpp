@@ -50,7 +50,8 @@ void AsyncShellClass::RequestExecCMD(const QString& command, const QString& para
     mPassedCmdLine = command;
     mPassedParam = parameter;
     mQueue->EnQueue(QVariant::fromValue(Request(command, parameter)));
-    mTimer->start();
+    if (!mTimer->isActive())
+        mTimer->start(); // a running pump keeps its rhythm
 }
 
 void AsyncShellClass::StartTimer(int milliseconds)

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -330,6 +331,7 @@ bool ShellProcess::ReapTerminal(bool wait)
         mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     else
         mExitCode = -1; // not our child any more (ECHILD)
+    NoteLeftovers(mPid);
     mPid = 0;
     // What it printed last is still in the terminal.
     ReadTerminal();
@@ -375,9 +377,11 @@ void ShellProcess::StartProcess(const QString& commandLine)
     connect(process, &QProcess::readyRead, this, [this, process] { Deliver(process->readAll()); });
     connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus st) {
         mExitCode = st == QProcess::NormalExit ? code : -1;
+        NoteLeftovers(mProcessSid);
         Deliver(process->readAll());
     });
     process->start(QIODevice::ReadWrite);
+    mProcessSid = process->processId(); // the child makes itself a session leader
     if (mMode == Synchronous) {
         process->waitForFinished(-1);
         Deliver(process->readAll());
@@ -434,12 +438,7 @@ bool ShellProcess::IsRunning()
 void ShellProcess::Close()
 {
     if (mPid > 0) {
-        const pid_t sid = static_cast<pid_t>(mPid);
-        signalSession(sid, SIGHUP);
-        if (!waitForSession(sid, HangUpGraceMs, [this] { return ReapTerminal(false); })) {
-            signalSession(sid, SIGKILL);
-            waitForSession(sid, 2000, [this] { return ReapTerminal(false); });
-        }
+        EndSession(static_cast<pid_t>(mPid), [this] { return ReapTerminal(false); });
         if (mPid > 0) {
             // Still not collected (stuck in the kernel): give up on it.
             mPid = 0;
@@ -451,17 +450,11 @@ void ShellProcess::Close()
 
     if (mProcess) {
         if (mProcess->state() != QProcess::NotRunning) {
-            const pid_t sid = static_cast<pid_t>(mProcess->processId());
             QProcess* process = mProcess.get();
-            auto ended = [process] {
-                return process->state() == QProcess::NotRunning || process->waitForFinished(0);
-            };
-            if (sid > 1) {
-                signalSession(sid, SIGHUP);
-                if (!waitForSession(sid, HangUpGraceMs, ended)) {
-                    signalSession(sid, SIGKILL);
-                    waitForSession(sid, 2000, ended);
-                }
+            if (mProcessSid > 1) {
+                EndSession(static_cast<pid_t>(mProcessSid), [process] {
+                    return process->state() == QProcess::NotRunning || process->waitForFinished(0);
+                });
             } else {
                 process->kill();
             }
@@ -470,6 +463,27 @@ void ShellProcess::Close()
         mProcess->disconnect(this);
         mProcess.reset();
     }
+
+    // What earlier processes left running when they ended.
+    const QList<qint64> left = std::exchange(mLeftSessions, {});
+    for (qint64 sid : left)
+        EndSession(static_cast<pid_t>(sid), [] { return true; });
+}
+
+template <typename Reaped> void ShellProcess::EndSession(pid_t sid, Reaped reaped)
+{
+    signalSession(sid, SIGHUP);
+    if (!waitForSession(sid, HangUpGraceMs, reaped)) {
+        signalSession(sid, SIGKILL);
+        waitForSession(sid, 2000, reaped);
+    }
+}
+
+void ShellProcess::NoteLeftovers(qint64 sid)
+{
+    if (sid > 1 && !mLeftSessions.contains(sid) &&
+        !sessionMembers(static_cast<pid_t>(sid)).isEmpty())
+        mLeftSessions.append(sid);
 }
 
 void ShellProcess::Event_DataAvailable() {}

@@ -23,11 +23,14 @@
 // reaps the process.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringDecoder>
 
 #include <memory>
+
+#include <sys/types.h>
 
 class QProcess;
 class QProcessEnvironment;
@@ -105,6 +108,11 @@ private:
     bool ReapTerminal(bool wait);
     void ReleaseTerminal();
     void Deliver(const QByteArray& bytes);
+    // Hangs up session sid, kills what is left after the grace, and waits
+    // (bounded) until reaped() says its leader is collected and no member lives.
+    template <typename Reaped> void EndSession(pid_t sid, Reaped reaped);
+    // Remembers session sid when its leader has ended but members still live.
+    void NoteLeftovers(qint64 sid);
 
     ExecuteModes mMode = Synchronous;
     QString mBackend;
@@ -124,4 +132,8 @@ private:
 
     // Synchronous and asynchronous modes.
     std::unique_ptr<QProcess> mProcess;
+    qint64 mProcessSid = 0;
+
+    // Sessions of ended processes in which something still ran; Close ends them.
+    QList<qint64> mLeftSessions;
 };

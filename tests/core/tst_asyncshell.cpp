@@ -287,13 +287,17 @@ void TestAsyncShell::restartsAfterExitAndRunsWhatWaits()
     shell.StartTimer(200);
     QTRY_VERIFY_WITH_TIMEOUT(shell.IsRunning(), Wait);
     const qint64 first = shell.PID();
+    // The job outlives the shell that started it.
+    shell.RequestExecCMD("sleep 1005 &", "");
     shell.RequestExecCMD("exit", "");
     shell.RequestExecCMD("echo again$((3*3))", "");
     QString out;
     QTRY_VERIFY_WITH_TIMEOUT((out += drain(shell)).contains("again9"), Wait);
     QVERIFY(shell.PID() != first);
     QVERIFY(ProcessProbe::isGone(first)); // collected, no zombie
+    QCOMPARE(ProcessProbe::liveSessionMembers(first).size(), 1);
     QVERIFY(closedCleanly(shell));
+    QVERIFY(ProcessProbe::liveSessionMembers(first).isEmpty());
 }
 
 void TestAsyncShell::closeEndsEverythingItStarted()
