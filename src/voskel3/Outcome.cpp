@@ -1,0 +1,63 @@
+#include "voskel3/Outcome.h"
+
+#include "voskel3/voskel3.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <initializer_list>
+
+namespace voskel3 {
+
+namespace {
+std::string lower(const std::string& text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool mentions(const std::string& lowered, std::initializer_list<const char*> phrases)
+{
+    for (const char* p : phrases) {
+        if (lowered.find(lower(p)) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+std::int32_t classify(const Observation& o)
+{
+    if (!o.started)
+        return (o.startError == ENOENT || o.startError == ENOTDIR) ? VOSKEL3_SSHFS_NOT_FOUND
+                                                                   : VOSKEL3_START_FAILED;
+    if (o.exited && o.exitStatus == 0 && o.mounted)
+        return VOSKEL3_MOUNTED;
+
+    const std::string ssh = lower(o.sshLog);
+    if (mentions(ssh, {"Host key verification failed", "REMOTE HOST IDENTIFICATION HAS CHANGED"}))
+        return VOSKEL3_HOST_KEY_REJECTED;
+    if (mentions(ssh, {"Permission denied", "Too many authentication failures",
+                       "No supported authentication methods", "Authentication failed"}))
+        return VOSKEL3_AUTH_FAILED;
+    if (mentions(ssh, {"Connection refused", "Connection timed out", "Operation timed out",
+                       "No route to host", "Network is unreachable", "Host is down",
+                       "Could not resolve hostname", "Name or service not known",
+                       "Temporary failure in name resolution", "nodename nor servname",
+                       "Connection closed by", "Connection reset by", "kex_exchange_identification",
+                       "Unable to negotiate"}))
+        return VOSKEL3_CONNECT_FAILED;
+
+    const std::string sshfs = lower(o.sshfsOutput);
+    if (mentions(sshfs, {"bad mount point", "mountpoint is not empty"}))
+        return VOSKEL3_NO_MOUNT_POINT;
+    if (mentions(sshfs, {"failed to execute"}))
+        return VOSKEL3_START_FAILED;
+    if (o.deadlinePassed)
+        return VOSKEL3_DEADLINE_PASSED;
+    return VOSKEL3_OTHER_FAILURE;
+}
+
+} // namespace voskel3
