@@ -1,5 +1,6 @@
 #include "voskel3/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,8 +22,7 @@ namespace voskel3 {
 
 namespace {
 
-// Moves fd above the standard descriptors (and the child's report
-// descriptor 3), close-on-exec.
+// Moves fd above the standard descriptors, close-on-exec.
 int highFd(int fd)
 {
     if (fd < 0)
@@ -90,7 +90,8 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// In the child, between fork and exec: only async-signal-safe calls.
+// In the child, between fork and exec: only async-signal-safe calls. All
+// descriptors handed in are above 9, so none is overwritten before it is used.
 [[noreturn]] void execChild(const char* path, char* const* argv, int inFd, int outFd, int reportFd)
 {
     ::setsid();
@@ -101,18 +102,19 @@ bool writeAll(int fd, std::string_view bytes)
         if (s != SIGKILL && s != SIGSTOP)
             ::signal(s, SIG_DFL);
     }
-    if (::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(outFd, 2) < 0 ||
-        ::dup2(reportFd, 3) < 0 || ::fcntl(3, F_SETFD, FD_CLOEXEC) < 0) {
+    if (::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(outFd, 2) < 0) {
         const int e = errno;
         (void)!::write(reportFd, &e, sizeof e);
         ::_exit(127);
     }
 #if defined(__linux__) && defined(SYS_close_range)
-    ::syscall(SYS_close_range, 4U, ~0U, 0U);
+    // Whatever else the host process has open stays behind at exec.
+    constexpr unsigned kCloseRangeCloexec = 1U << 2;
+    ::syscall(SYS_close_range, 3U, ~0U, kCloseRangeCloexec);
 #endif
     ::execve(path, argv, environ);
     const int e = errno;
-    (void)!::write(3, &e, sizeof e);
+    (void)!::write(reportFd, &e, sizeof e);
     ::_exit(127);
 }
 
@@ -144,13 +146,29 @@ std::string findInPath(const std::string& name)
     return {};
 }
 
+int anonymousFile()
+{
+    std::string dir = "/tmp";
+    const char* tmp = std::getenv("TMPDIR");
+    struct stat st
+    {
+    };
+    if (tmp && tmp[0] == '/' && ::stat(tmp, &st) == 0 && S_ISDIR(st.st_mode))
+        dir = tmp;
+    std::string name = dir + "/voskel3-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::unlink(name.c_str());
+    return fd;
+}
+
 ChildProcess::~ChildProcess()
 {
     if (mPid > 0 && !mReaped) {
         endGroup();
         reap();
     }
-    closeOutput();
+    closeFd(mOutputFd);
     closeFd(mPidFd);
 }
 
@@ -182,50 +200,50 @@ bool ChildProcess::start(const std::vector<std::string>& argv,
         std::size_t total = 0;
         for (std::string_view part : input)
             total += part.size();
-        if (total > 4096 || !makePipe(inFds)) {
-            mStartError = total > 4096 ? E2BIG : errno;
+        if (total > 4096) {
+            mStartError = E2BIG;
+            return false;
+        }
+        if (!makePipe(inFds)) {
+            mStartError = errno;
             return false;
         }
         bool written = true;
         for (std::string_view part : input)
             written = written && writeAll(inFds[1], part);
+        const int writeError = errno;
         closeFd(inFds[1]);
         if (!written) {
-            mStartError = errno;
+            mStartError = writeError;
             closeFd(inFds[0]);
             return false;
         }
     } else {
-        inFds[0] = highFd(::open("/dev/null", O_RDONLY));
+        inFds[0] = highFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     }
 
-    int outFds[2] = {-1, -1};
+    mOutputFd = highFd(anonymousFile());
     int reportFds[2] = {-1, -1};
-    if (inFds[0] < 0 || !makePipe(outFds) || !makePipe(reportFds)) {
+    if (inFds[0] < 0 || mOutputFd < 0 || !makePipe(reportFds)) {
         mStartError = errno ? errno : EMFILE;
         closeFd(inFds[0]);
-        closeFd(outFds[0]);
-        closeFd(outFds[1]);
+        closeFd(mOutputFd);
         return false;
     }
 
     const pid_t pid = ::fork();
     if (pid == 0)
-        execChild(program.c_str(), args.data(), inFds[0], outFds[1], reportFds[1]);
+        execChild(program.c_str(), args.data(), inFds[0], mOutputFd, reportFds[1]);
 
     const int forkError = errno;
     closeFd(inFds[0]);
-    closeFd(outFds[1]);
     closeFd(reportFds[1]);
     if (pid < 0) {
         mStartError = forkError;
-        closeFd(outFds[0]);
         closeFd(reportFds[0]);
         return false;
     }
     mPid = pid;
-    mOutputFd = outFds[0];
-    ::fcntl(mOutputFd, F_SETFL, ::fcntl(mOutputFd, F_GETFL) | O_NONBLOCK);
 
     // The report pipe closes at exec; a number on it means exec failed.
     int execError = 0;
@@ -241,34 +259,28 @@ bool ChildProcess::start(const std::vector<std::string>& argv,
         }
         mReaped = true;
         mFinished = true;
-        closeOutput();
         return false;
     }
     mPidFd = openPidFd(mPid);
     return true;
 }
 
-void ChildProcess::closeOutput()
+std::string ChildProcess::output() const
 {
-    closeFd(mOutputFd);
-}
-
-void ChildProcess::readAvailable()
-{
+    std::string text;
+    if (mOutputFd < 0)
+        return text;
     char buffer[4096];
-    while (mOutputFd >= 0) {
-        const ssize_t n = ::read(mOutputFd, buffer, sizeof buffer);
-        if (n > 0) {
-            const std::size_t room = kOutputLimit - std::min(kOutputLimit, mOutput.size());
-            mOutput.append(buffer, std::min(room, static_cast<std::size_t>(n)));
-        } else if (n == 0) {
-            closeOutput();
-        } else if (errno != EINTR) {
-            if (errno != EAGAIN && errno != EWOULDBLOCK)
-                closeOutput();
-            return;
-        }
+    off_t at = 0;
+    while (text.size() < kOutputLimit) {
+        const ssize_t n =
+            ::pread(mOutputFd, buffer, std::min(sizeof buffer, kOutputLimit - text.size()), at);
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
     }
+    return text;
 }
 
 bool ChildProcess::checkFinished()
@@ -295,21 +307,14 @@ bool ChildProcess::waitForExit(Clock::time_point deadline)
         const int left = remainingMs(deadline);
         if (left == 0)
             return false;
-        pollfd fds[2];
-        nfds_t count = 0;
-        if (mOutputFd >= 0)
-            fds[count++] = {mOutputFd, POLLIN, 0};
-        if (mPidFd >= 0)
-            fds[count++] = {mPidFd, POLLIN, 0};
-        // Without a process descriptor the exit is noticed by looking often.
-        const int timeout = mPidFd >= 0 ? left : std::min(left, 5);
-        const int ready = ::poll(fds, count, timeout);
-        if (ready > 0 && mOutputFd >= 0)
-            readAvailable();
+        if (mPidFd >= 0) {
+            pollfd exit{mPidFd, POLLIN, 0};
+            ::poll(&exit, 1, left);
+        } else {
+            // Without a process descriptor the exit is noticed by looking often.
+            ::usleep(static_cast<useconds_t>(std::min(left, 5)) * 1000);
+        }
     }
-    // What the program wrote before it ended is waiting in the pipe; output
-    // of processes it left behind is not waited for.
-    readAvailable();
     return true;
 }
 
@@ -320,17 +325,14 @@ void ChildProcess::endGroup()
     for (const int signal : {SIGTERM, SIGKILL}) {
         ::kill(-mPid, signal);
         const Clock::time_point until = Clock::now() + std::chrono::milliseconds(1000);
-        while (!checkFinished() && remainingMs(until) > 0) {
-            readAvailable();
+        while (!checkFinished() && remainingMs(until) > 0)
             ::usleep(5000);
-        }
         if (mFinished && signal == SIGTERM) {
             // The program is gone; what it left in the group is not asked twice.
             ::kill(-mPid, SIGKILL);
             break;
         }
     }
-    readAvailable();
 }
 
 void ChildProcess::reap()
@@ -341,7 +343,6 @@ void ChildProcess::reap()
     while (::waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
     }
     mReaped = true;
-    closeOutput();
     closeFd(mPidFd);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // One outside program, started directly (no shell) in a session and process
-// group of its own, with its output and error output collected, waited for
-// up to a deadline and ended, group and all, when that passes.
+// group of its own, waited for up to a deadline and ended, group and all,
+// when that passes. Its output and error output go to a file without a name,
+// read once it has ended: processes it leaves behind may go on writing there
+// without ever blocking, and nothing waits for them to close it.
 
 #include <chrono>
 #include <string>
@@ -25,34 +27,33 @@ public:
 
     // Starts argv[0] with the arguments argv[1...]. A program name without "/"
     // is looked up in PATH. The input parts are put on the program's standard
-    // input, which is then closed (without input it reads /dev/null). Returns
+    // input, which is then closed (without input it reads /dev/null); the
+    // program gets no other descriptor beyond the standard three. Returns
     // false when the program could not be started; startError() tells why.
     bool start(const std::vector<std::string>& argv,
                const std::vector<std::string_view>& input = {});
     int startError() const { return mStartError; }
 
-    // Collects output until the program exits or the deadline passes. True
-    // when it exited in time. The program is not reaped yet, so its process
-    // group stays addressable until reap() or endGroup().
+    // Waits until the program exits or the deadline passes; true when it
+    // exited in time. The program is not reaped yet, so its process group
+    // stays addressable until reap().
     bool waitForExit(Clock::time_point deadline);
 
     bool exited() const { return mExited; } // exited by itself, with exitStatus()
     int exitStatus() const { return mExitStatus; }
     bool finished() const { return mFinished; } // exited or killed by a signal
-    const std::string& output() const { return mOutput; }
+
+    // What the program (and what it started) wrote so far, at most kOutputLimit bytes.
+    std::string output() const;
+    static constexpr std::size_t kOutputLimit = 64 * 1024;
 
     // Asks every process of the group to end, then kills what is left; bounded.
     void endGroup();
     // Reaps the program once it has finished.
     void reap();
 
-    // The most output kept, in bytes; the rest is read and dropped.
-    static constexpr std::size_t kOutputLimit = 64 * 1024;
-
 private:
-    void readAvailable();
     bool checkFinished();
-    void closeOutput();
 
     pid_t mPid = -1;
     int mOutputFd = -1;
@@ -62,10 +63,13 @@ private:
     bool mReaped = false;
     bool mExited = false;
     int mExitStatus = 0;
-    std::string mOutput;
 };
 
 // The path of an executable named name in PATH, or "" when there is none.
 std::string findInPath(const std::string& name);
+
+// A new file without a name (already unlinked) for reading and writing,
+// close-on-exec, in TMPDIR or /tmp; -1 when none can be made.
+int anonymousFile();
 
 } // namespace voskel3

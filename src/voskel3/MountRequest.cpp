@@ -78,8 +78,7 @@ bool acceptOptions(const std::vector<std::string>& words, bool passMacFuseOption
             port = words[++i];
             args.insert(args.end(), {word, port});
         } else if (word == "-F" && hasValue && existingFile(words[i + 1])) {
-            configFile = words[++i];
-            args.insert(args.end(), {word, configFile});
+            configFile = words[++i]; // given to ssh through the library's own configuration
         } else {
             refused = hasValue ? word + " " + words[i + 1] : word;
             return false;

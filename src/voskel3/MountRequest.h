@@ -13,7 +13,7 @@ struct MountRequest
     std::string userAndHost;          // "user@host", unquoted
     std::string remotePath;           // unquoted; may be empty (the remote home folder)
     std::string mountPoint;           // unquoted
-    std::vector<std::string> options; // the accepted options as sshfs arguments
+    std::vector<std::string> options; // the accepted options as sshfs arguments, but -F
     std::string configFile;           // the value of -F, or empty
     std::string port;                 // the value of -p, or empty
 };

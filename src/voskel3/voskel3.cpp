@@ -4,13 +4,13 @@
 #include "voskel3/MountRequest.h"
 #include "voskel3/MountTable.h"
 #include "voskel3/Outcome.h"
+#include "voskel3/SshDefaults.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,100 +116,6 @@ private:
     bool mKeep = false;
 };
 
-// A file for ssh's messages (ssh -E), which sshfs otherwise sends nowhere.
-class SshLog
-{
-public:
-    SshLog()
-    {
-        std::string dir = "/tmp";
-        const char* tmp = std::getenv("TMPDIR");
-        // The path travels inside an sshfs option: only plain characters.
-        if (tmp && *tmp &&
-            std::strspn(tmp, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                             "0123456789/._-") == std::strlen(tmp) &&
-            isDirectory(tmp))
-            dir = tmp;
-        std::string name = dir + "/voskel3-ssh-XXXXXX";
-        mFd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (mFd >= 0)
-            mPath = name;
-    }
-    ~SshLog()
-    {
-        forget();
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    const std::string& path() const { return mPath; }
-    // Unlinks the file; ssh may keep writing to it until it ends.
-    void forget()
-    {
-        if (!mPath.empty())
-            ::unlink(mPath.c_str());
-        mPath.clear();
-    }
-    std::string read() const
-    {
-        std::string text;
-        if (mFd < 0)
-            return text;
-        char buffer[4096];
-        off_t at = 0;
-        ssize_t n;
-        while (text.size() < ChildProcess::kOutputLimit &&
-               (n = ::pread(mFd, buffer, sizeof buffer, at)) > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-            at += n;
-        }
-        return text;
-    }
-
-private:
-    int mFd = -1;
-    std::string mPath;
-};
-
-struct SshSettings
-{
-    bool hostKeyPolicyAsks = true; // ssh's default
-    bool connectTimeoutSet = false;
-};
-
-// What the user's ssh configuration says for this host, as ssh itself reads it.
-SshSettings readSshSettings(const MountRequest& request, Clock::time_point deadline)
-{
-    SshSettings settings;
-    std::vector<std::string> argv{"ssh", "-G"};
-    if (!request.configFile.empty())
-        argv.insert(argv.end(), {"-F", request.configFile});
-    if (!request.port.empty())
-        argv.insert(argv.end(), {"-p", request.port});
-    argv.push_back(request.userAndHost);
-
-    ChildProcess ssh;
-    if (!ssh.start(argv))
-        return settings;
-    if (!ssh.waitForExit(deadline) || !ssh.exited() || ssh.exitStatus() != 0) {
-        ssh.endGroup();
-        return settings;
-    }
-    std::istringstream lines(ssh.output());
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t blank = line.find(' ');
-        if (blank == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, blank);
-        const std::string value = line.substr(blank + 1);
-        if (key == "stricthostkeychecking")
-            settings.hostKeyPolicyAsks = value == "ask";
-        else if (key == "connecttimeout")
-            settings.connectTimeoutSet = value != "none";
-    }
-    return settings;
-}
-
 std::int32_t mount(const char* userAndHost, const char* remotePath, const char* mountPointText,
                    const char* password, const char* options)
 {
@@ -232,22 +138,21 @@ std::int32_t mount(const char* userAndHost, const char* remotePath, const char* 
         return VOSKEL3_NO_MOUNT_POINT;
     const int mountsBefore = mountsAt(mountPoint.canonicalPath());
 
-    const SshSettings ssh = readSshSettings(request, deadline);
-    SshLog log;
-
     std::vector<std::string> argv{program, request.userAndHost + ":" + request.remotePath,
                                   request.mountPoint};
     argv.insert(argv.end(), request.options.begin(), request.options.end());
-    if (ssh.hostKeyPolicyAsks)
-        argv.insert(argv.end(), {"-o", "StrictHostKeyChecking=accept-new"});
-    if (!ssh.connectTimeoutSet) {
-        const int seconds = std::max(1, std::min(kLongestConnectTimeoutS, budget / 2000));
-        argv.insert(argv.end(), {"-o", "ConnectTimeout=" + std::to_string(seconds)});
-    }
+    // ssh's configuration: the user's, with the library's defaults behind it.
+    const int connectTimeout = std::max(1, std::min(kLongestConnectTimeoutS, budget / 2000));
+    const std::string sshConfig = writeSshDefaults(request.configFile, connectTimeout);
+    if (!sshConfig.empty())
+        argv.insert(argv.end(), {"-F", sshConfig});
+    else if (!request.configFile.empty())
+        argv.insert(argv.end(), {"-F", request.configFile});
     const bool withPassword = password && *password;
     argv.insert(argv.end(), {"-o", withPassword ? "password_stdin" : "BatchMode=yes"});
-    if (!log.path().empty())
-        argv.insert(argv.end(), {"-o", "ssh_command=ssh -E " + log.path()});
+    // ssh's own messages name the cause of a failure; without -v sshfs sends
+    // them nowhere.
+    argv.push_back("-v");
 
     Observation seen;
     ChildProcess sshfs;
@@ -271,10 +176,8 @@ std::int32_t mount(const char* userAndHost, const char* remotePath, const char* 
     if (!success)
         sshfs.endGroup();
     sshfs.reap();
-    log.forget();
 
-    seen.sshfsOutput = sshfs.output();
-    seen.sshLog = log.read();
+    seen.output = sshfs.output();
     const std::int32_t code = classify(seen);
     if (code == VOSKEL3_MOUNTED) {
         mountPoint.keep();

@@ -26,11 +26,12 @@
 // With an empty password ssh runs in batch mode and never prompts.
 //
 // A missing mount point is created when its parent folder exists, and removed
-// again when the mount fails. When the user's ssh configuration leaves the
-// host-key policy at "ask", unknown hosts are accepted for this call
-// (accept-new: a changed key still fails); an explicit policy is kept. The
-// call is bounded: ssh gets a connect timeout, and sshfs is ended when the
-// overall deadline passes.
+// again when the mount fails. Nobody can answer a question from ssh here:
+// where the user's ssh configuration sets no host-key policy, unknown hosts
+// are accepted (accept-new: a changed key still fails), and where it sets no
+// connect timeout, one of at most 10 s applies; what it does set is kept (see
+// SshDefaults.h). sshfs is ended when the overall deadline passes. ssh's
+// messages name the cause of a failure (see Outcome.h).
 //
 // Environment (read at every call):
 //   VOSKEL3_SSHFS_PROGRAM  the sshfs program to run (default /usr/local/bin/sshfs;

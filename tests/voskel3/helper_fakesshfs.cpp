@@ -10,8 +10,8 @@
 //   early    exits at once with status 1, without reading its input
 //   hang     reads its input, then waits forever and ignores SIGTERM
 //   linger   leaves a process behind that keeps the output open, exits with 1
-// QM_FAKESSHFS_MESSAGE is written to its error output, and QM_FAKESSHFS_SSHLOG
-// to the file named by "-o ssh_command=ssh -E <file>", as ssh would.
+// QM_FAKESSHFS_MESSAGE is written to its error output (as sshfs -v passes on
+// the messages of ssh).
 
 #include <csignal>
 #include <cstdio>
@@ -55,14 +55,6 @@ int main(int argc, char** argv)
     const std::string message = env("QM_FAKESSHFS_MESSAGE");
     if (!message.empty())
         std::cerr << message << std::endl;
-    const std::string sshLog = env("QM_FAKESSHFS_SSHLOG");
-    const std::string marker = "ssh_command=ssh -E ";
-    for (int i = 1; i < argc && !sshLog.empty(); ++i) {
-        if (std::strncmp(argv[i], marker.c_str(), marker.size()) == 0) {
-            std::ofstream log(argv[i] + marker.size(), std::ios::app);
-            log << sshLog << '\n';
-        }
-    }
 
     if (mode == "early")
         return 1;

@@ -5,6 +5,7 @@
 #include "voskel3/MountTable.h"
 #include "voskel3/MountWords.h"
 #include "voskel3/Outcome.h"
+#include "voskel3/SshDefaults.h"
 #include "voskel3/voskel3.h"
 
 #include <QTest>
@@ -36,6 +37,7 @@ private slots:
     void classify_data();
     void classify();
     void mountTableFieldsDecoded();
+    void sshDefaultsComeLast();
 };
 
 void TestMountRequest::splitWords_data()
@@ -93,7 +95,8 @@ void TestMountRequest::readRequest_data()
     QTest::addColumn<QString>("options");
     QTest::addColumn<bool>("macFuse");
     QTest::addColumn<int>("code");
-    // For accepted requests: the sshfs words "user@host:path", mount point, options...
+    // For accepted requests: the sshfs words "user@host:path", mount point,
+    // options..., and "-F" with the configuration file when one is given.
     QTest::addColumn<QStringList>("words");
 
     const int ok = VOSKEL3_MOUNTED;
@@ -126,13 +129,13 @@ void TestMountRequest::readRequest_data()
         << "-F '" + cfg + "'  -p 22  -o reconnect  -C " << false << ok
         << QStringList{"user1@[fd00::5]:/srv/My Files",
                        "/Volumes/share",
-                       "-F",
-                       cfg,
                        "-p",
                        "22",
                        "-o",
                        "reconnect",
-                       "-C"};
+                       "-C",
+                       "-F",
+                       cfg};
     QTest::newRow("every plain option")
         << "u@h"
         << "'/p' "
@@ -290,6 +293,8 @@ void TestMountRequest::readRequest()
             QString::fromStdString(request.userAndHost + ":" + request.remotePath),
             QString::fromStdString(request.mountPoint)};
         sshfsWords << toList(request.options);
+        if (!request.configFile.empty())
+            sshfsWords << "-F" << QString::fromStdString(request.configFile);
         QCOMPARE(sshfsWords, words);
     } else {
         QVERIFY(!reason.empty());
@@ -301,12 +306,11 @@ void TestMountRequest::classify_data()
     QTest::addColumn<voskel3::Observation>("seen");
     QTest::addColumn<int>("code");
 
-    auto exited = [](int status, const char* sshLog = "", const char* sshfsOutput = "") {
+    auto exited = [](int status, const char* output = "") {
         voskel3::Observation o;
         o.exited = true;
         o.exitStatus = status;
-        o.sshLog = sshLog;
-        o.sshfsOutput = sshfsOutput;
+        o.output = output;
         return o;
     };
     voskel3::Observation notFound;
@@ -323,7 +327,7 @@ void TestMountRequest::classify_data()
     voskel3::Observation late;
     late.deadlinePassed = true;
     voskel3::Observation lateUnreachable = late;
-    lateUnreachable.sshLog = "ssh: connect to host 192.0.2.1 port 22: Connection timed out";
+    lateUnreachable.output = "ssh: connect to host 192.0.2.1 port 22: Connection timed out";
     voskel3::Observation killed;
     killed.exited = false;
 
@@ -334,8 +338,8 @@ void TestMountRequest::classify_data()
     QTest::newRow("status 0 without a mount") << exited(0) << 2;
     QTest::newRow("non-zero status with a mount") << failedButMountThere << 2;
     QTest::newRow("wrong password")
-        << exited(1, "qm@127.0.0.1: Permission denied (publickey,password).",
-                  "read: Connection reset by peer")
+        << exited(1, "qm@127.0.0.1: Permission denied (publickey,password).\n"
+                     "read: Connection reset by peer\n")
         << 1;
     QTest::newRow("letter case ignored") << exited(1, "PERMISSION DENIED") << 1;
     QTest::newRow("too many failures")
@@ -347,7 +351,8 @@ void TestMountRequest::classify_data()
                      "u@h: Permission denied (password).")
         << 1;
     QTest::newRow("refused") << exited(1,
-                                       "ssh: connect to host 127.0.0.1 port 1: Connection refused")
+                                       "ssh: connect to host 127.0.0.1 port 1: Connection refused\n"
+                                       "read: Connection reset by peer\n")
                              << 255;
     QTest::newRow("unknown host")
         << exited(1, "ssh: Could not resolve hostname nohost: Name or service not known") << 255;
@@ -355,20 +360,22 @@ void TestMountRequest::classify_data()
         << exited(1, "ssh: connect to host 192.0.2.1 port 22: Connection timed out") << 255;
     QTest::newRow("closed before the banner")
         << exited(1, "kex_exchange_identification: Connection closed by remote host") << 255;
+    QTest::newRow("reset by the server")
+        << exited(1, "Connection reset by 192.0.2.1 port 22\nread: Connection reset by peer")
+        << 255;
     QTest::newRow("changed host key")
         << exited(1, "@@@@@@@@@@@\n@    WARNING: REMOTE HOST IDENTIFICATION HAS CHANGED!     @\n"
                      "Host key verification failed.")
         << 4;
     QTest::newRow("unknown host key refused") << exited(1, "Host key verification failed.") << 4;
-    QTest::newRow("sshfs's own reset message is no connection failure")
-        << exited(1, "", "read: Connection reset by peer") << 2;
+    QTest::newRow("sshfs's own reset line names no cause")
+        << exited(1, "read: Connection reset by peer\n") << 2;
     QTest::newRow("bad mount point")
-        << exited(1, "", "sshfs: bad mount point `/x': No such file or directory") << -1;
-    QTest::newRow("ssh missing") << exited(1, "",
-                                           "failed to execute 'ssh': No such file or directory")
+        << exited(1, "sshfs: bad mount point `/x': No such file or directory") << -1;
+    QTest::newRow("ssh missing") << exited(1, "failed to execute 'ssh': No such file or directory")
                                  << -2;
     QTest::newRow("no such remote folder")
-        << exited(1, "", "u@h:/nope: No such file or directory") << 2;
+        << exited(1, "u@h:/nope: No such file or directory") << 2;
     QTest::newRow("deadline") << late << 124;
     QTest::newRow("deadline, unreachable") << lateUnreachable << 255;
     QTest::newRow("ended by a signal") << killed << 2;
@@ -385,6 +392,17 @@ void TestMountRequest::mountTableFieldsDecoded()
 {
     QCOMPARE(voskel3::decodeMountField("/tmp/My\\040Disk\\011x\\134y"), "/tmp/My Disk\tx\\y");
     QCOMPARE(voskel3::decodeMountField("/plain\\9"), "/plain\\9");
+}
+
+void TestMountRequest::sshDefaultsComeLast()
+{
+    // ssh keeps the first value it reads: the user's files come first.
+    const QString own = QString::fromStdString(voskel3::sshDefaultsText("/run/x/user-1", 7));
+    QVERIFY(own.contains("Include \"/run/x/user-1\"\nHost *\n"
+                         "  StrictHostKeyChecking accept-new\n  ConnectTimeout 7\n"));
+    const QString usual = QString::fromStdString(voskel3::sshDefaultsText("", 10));
+    QVERIFY(usual.contains("Include ~/.ssh/config\nInclude /etc/ssh/ssh_config\nHost *\n"
+                           "  StrictHostKeyChecking accept-new\n  ConnectTimeout 10\n"));
 }
 
 QTEST_GUILESS_MAIN(TestMountRequest)
