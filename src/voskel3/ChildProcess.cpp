@@ -135,9 +135,7 @@ std::string findInPath(const std::string& name)
         std::string candidate(dir);
         candidate.push_back('/');
         candidate.append(name);
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
             ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
@@ -150,9 +148,7 @@ int anonymousFile()
 {
     std::string dir = "/tmp";
     const char* tmp = std::getenv("TMPDIR");
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (tmp && tmp[0] == '/' && ::stat(tmp, &st) == 0 && S_ISDIR(st.st_mode))
         dir = tmp;
     std::string name = dir + "/voskel3-XXXXXX";

@@ -34,9 +34,7 @@ bool validPort(const std::string& text)
 
 bool existingFile(const std::string& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 } // namespace

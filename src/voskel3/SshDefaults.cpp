@@ -16,9 +16,7 @@ namespace {
 
 bool usableBase(const char* dir)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return dir && dir[0] == '/' && ::stat(dir, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -35,9 +33,7 @@ std::string privateFolder()
     std::string folder = std::string(base) + "/voskel3-" + std::to_string(::geteuid());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
         (st.st_mode & 077) != 0)
         return {};
@@ -90,7 +86,8 @@ std::string sshDefaultsText(const std::string& userConfigLink, int connectTimeou
 std::string writeSshDefaults(const std::string& userConfig, int connectTimeoutSeconds)
 {
     const std::string folder = privateFolder();
-    if (folder.empty())
+    // Its name goes into the text: it must not read as a pattern or an escape.
+    if (folder.empty() || folder.find_first_of("\"\\*?[") != std::string::npos)
         return {};
 
     std::string absolute;
@@ -112,8 +109,6 @@ std::string writeSshDefaults(const std::string& userConfig, int connectTimeoutSe
             }))
             return {};
     }
-    if (link.find('"') != std::string::npos)
-        return {};
 
     const std::string path = folder + "/ssh_config-" + name;
     const std::string text = sshDefaultsText(link, connectTimeoutSeconds);

@@ -14,7 +14,8 @@ const QString kRecordingLibrary =
 const QString kLibraryWithoutFunction =
     QStringLiteral(QM_TEST_HELPER_DIR "/mountlib_nofunction/libvoskel3.so");
 
-// Fills the wrapper as the command-line builder does for worked example 1.
+// Fills the wrapper as the command-line builder does for a volume name and
+// the reconnect option.
 void fillExample(sshfswrapper& w)
 {
     w.OptionList().clear();
@@ -136,7 +137,7 @@ void TestSshfsWrapper::optionsJoinedWithSingleBlanks_data()
     QTest::newRow("volume name and reconnect")
         << QStringList{" -o volname='Projects' ", "-o reconnect "}
         << " -o volname='Projects'  -o reconnect ";
-    QTest::newRow("worked example 2")
+    QTest::newRow("configuration file, port, reconnect, compression")
         << QStringList{"-F '/Users/user1/.ssh/config' ", "-p 22 ", "-o reconnect ", "-C "}
         << "-F '/Users/user1/.ssh/config'  -p 22  -o reconnect  -C ";
 }
