@@ -2,6 +2,7 @@
 
 #include "core/BMString.h"
 #include "core/GlobalsFolders.h"
+#include "core/GlobalsShell.h"
 #include "core/ServerStore.h"
 #include "mainwindow/Window_Main.h"
 #include "mount/KeyChainHandleCLass.h"
@@ -54,6 +55,8 @@ QString App::VersionText() const
 void App::Event_Opening()
 {
     AddApplVersionToAboutMenu();
+    StartBackgroundShell();
+    QueueShellStartupCommands();
     SearchKnownTerm();
     SetMountRoot();
     LoadRegisterServer();
@@ -64,6 +67,22 @@ void App::Event_Opening()
 void App::AddApplVersionToAboutMenu()
 {
     // The About item arrives with the menu bar.
+}
+
+void App::StartBackgroundShell()
+{
+    Globals::CreateAsyncShell(ShellProcess::Interactive);
+    Globals::mAsyncShell->StartTimer(200);
+}
+
+void App::QueueShellStartupCommands()
+{
+    AsyncShellClass& shell = *Globals::mAsyncShell;
+    shell.RequestExecCMD(QStringLiteral("PROMPT='$ '"), QString());
+    shell.RequestExecCMD(BMString::FormatString(QStringLiteral("cd %s"),
+                                                {Platform::get().folders->homeFolderShellPath()}),
+                         QString());
+    shell.RequestExecCMD(QStringLiteral("pwd"), QString());
 }
 
 void App::SearchKnownTerm()
@@ -135,8 +154,19 @@ void App::CreateKeyChainHandle()
 
 void App::Event_Closing()
 {
+    ReleaseKeyChainHandle();
+    CloseBackgroundShell();
+}
+
+void App::ReleaseKeyChainHandle()
+{
     if (mKeyChainHandle)
         mKeyChainHandle.reset();
+}
+
+void App::CloseBackgroundShell()
+{
+    Globals::DisposeAsyncShell();
 }
 
 bool App::Event_UnhandledException(const QString& message, int errorNumber)

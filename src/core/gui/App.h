@@ -72,10 +72,20 @@ public:
 protected:
     // The steps of Event_Opening, in order; protected so a test can watch the order.
     virtual void AddApplVersionToAboutMenu();
+    // Makes the background shell and starts its request pump (200 ms).
+    virtual void StartBackgroundShell();
+    // Queues the shell's start-up requests: the prompt, "cd" to the home
+    // folder, "pwd".
+    virtual void QueueShellStartupCommands();
+    // Fills mTermList and chooses its first entry.
     virtual void SearchKnownTerm();
     virtual void SetMountRoot();
+    // Reads the registered-server store into mServerRegList.
     virtual void LoadRegisterServer();
     virtual void CreateKeyChainHandle();
+    // The steps of Event_Closing, in order.
+    virtual void ReleaseKeyChainHandle();
+    virtual void CloseBackgroundShell();
 
     // Turns the store file into the newest numbered backup (see ServerStore).
     void RenameOldFiles(const QString& folder, const QString& fileName);
