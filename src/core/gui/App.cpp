@@ -72,6 +72,9 @@ void App::AddApplVersionToAboutMenu()
 void App::StartBackgroundShell()
 {
     Globals::CreateAsyncShell(ShellProcess::Interactive);
+    // Where the system has no `open`, our own comes first on the shell's PATH.
+    if (Platform::get().launcher)
+        Globals::mAsyncShell->SetPathPrefix(Platform::get().launcher->openProgramFolder());
     Globals::mAsyncShell->StartTimer(200);
 }
 
