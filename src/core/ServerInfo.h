@@ -3,6 +3,7 @@
 // and what the registered-server store writes, one "Server" element each.
 
 #include <QString>
+#include <QtGlobal>
 
 class ServerInfo
 {
@@ -18,3 +19,4 @@ public:
 
     bool operator==(const ServerInfo& other) const = default;
 };
+Q_DECLARE_TYPEINFO(ServerInfo, Q_RELOCATABLE_TYPE);

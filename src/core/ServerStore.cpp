@@ -82,6 +82,7 @@ QByteArray Serialise(const QList<ServerInfo>& servers)
 QList<ServerInfo> Parse(const QByteArray& data, const QString& source)
 {
     QList<ServerInfo> servers;
+    servers.reserve(data.count('<')); // at least one per entry
     QXmlStreamReader xml(data);
     bool inRoot = false;
     while (!xml.atEnd()) {
@@ -99,7 +100,7 @@ QList<ServerInfo> Parse(const QByteArray& data, const QString& source)
         s.mServerNameOrIP = attributes.value(QLatin1String("ServerAddress")).toString();
         s.mDirectoryPath = attributes.value(QLatin1String("DirPath")).toString();
         s.mIconFilePath = attributes.value(QLatin1String("IconPath")).toString();
-        servers.append(s.Clone());
+        servers.append(std::move(s)); // the record read is the list's own copy
         xml.skipCurrentElement();
     }
     if (xml.hasError()) {
