@@ -82,7 +82,7 @@ QByteArray Serialise(const QList<ServerInfo>& servers)
 QList<ServerInfo> Parse(const QByteArray& data, const QString& source)
 {
     QList<ServerInfo> servers;
-    servers.reserve(data.count('<')); // at least one per entry
+    servers.reserve(data.size() / 80); // about the size of the shortest entry written
     QXmlStreamReader xml(data);
     bool inRoot = false;
     while (!xml.atEnd()) {
