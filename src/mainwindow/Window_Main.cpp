@@ -2,6 +2,7 @@
 
 #include "core/BMString.h"
 #include "core/gui/App.h"
+#include "core/gui/MainMenuBar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,10 +37,13 @@ Window_Main::Window_Main()
                    Qt::CustomizeWindowHint);
     setFixedSize(1320, 720);
     setWindowTitle(QStringLiteral("Quillmere %s ( Use with macFUSE )"));
+    setMenuBar(MainMenuBar::instance());
 }
 
 Window_Main::~Window_Main()
 {
+    // The shared menu bar outlives the window.
+    MainMenuBar::Release(this);
     if (gMain == this)
         gMain = nullptr;
 }

@@ -4,6 +4,9 @@
 #include "mount/KeyChainHandleCLass.h"
 #include "platform/Platform.h"
 
+#include <QAction>
+#include <QMenu>
+
 namespace {
 App* gApp = nullptr;
 }
@@ -55,7 +58,14 @@ void App::Event_Opening()
 
 void App::AddApplVersionToAboutMenu()
 {
-    // The About item arrives with the menu bar.
+    if (!mMenuBar)
+        return;
+    QMenu* help = mMenuBar->findChild<QMenu*>(QStringLiteral("HelpMenu"));
+    QAction* about =
+        help ? help->findChild<QAction*>(QStringLiteral("HelpAboutQuillmere")) : nullptr;
+    if (!about)
+        return;
+    about->setText(BMString::FormatString(about->text(), {VersionText()}));
 }
 
 void App::SetMountRoot()
@@ -83,6 +93,13 @@ bool App::Event_UnhandledException(const QString& message, int errorNumber)
         BMString::FormatString(QStringLiteral("%s : %s"), {message, QString::number(errorNumber)});
     Platform::get().messageBox->showMessage(
         QStringLiteral("ハンドル出来ていない例外が発生しました") + QLatin1Char('\n') + detail);
+    return false;
+}
+
+bool App::_File_SaveAsShell_Action()
+{
+    // Saving the command line as a shell script arrives with the command-line
+    // builder; until then the item handles nothing.
     return false;
 }
 

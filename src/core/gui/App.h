@@ -9,7 +9,9 @@
 
 #include "core/AppException.h"
 
+#include <QMenuBar>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -37,6 +39,9 @@ public:
     QString mPackageInfo;
     void SetVersionData();
 
+    // The application's menu bar (the shared MainMenuBar), set at early start-up.
+    QPointer<QMenuBar> mMenuBar;
+
     // State that outlives the windows.
     QString mMountPath;
     QString mTerminalPath;
@@ -50,7 +55,8 @@ public:
     // Shows the fixed failure message; always answers false (not handled).
     bool Event_UnhandledException(const QString& message, int errorNumber);
 
-    // Menu handlers.
+    // Menu handlers, registered by item name at early start-up.
+    bool _File_SaveAsShell_Action();
     bool _HelpAboutQuillmere_Action(int index);
 
     // "(Ver. 2.05.0 Build 155)" from the version data.
