@@ -1,5 +1,6 @@
 #include "panels/AltBGColor_ListBox.h"
 
+#include "core/gui/BMUtility.h"
 #include "platform/Platform.h"
 
 #include <QHeaderView>
@@ -92,9 +93,5 @@ bool AltBGColor_ListBox::Event_PaintCellBackground(QPainter& g, const QSize& cel
 
 bool AltBGColor_ListBox::Event_PaintHeaderContent(QPainter& g, const QSize& cell, int column)
 {
-    // Placeholder until the shared header routine is in place.
-    Q_UNUSED(g);
-    Q_UNUSED(cell);
-    Q_UNUSED(column);
-    return true;
+    return BMUtility::PaintHeaderContent(g, QRect(QPoint(0, 0), cell), column, this);
 }

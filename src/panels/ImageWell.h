@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStringList>
 
+class QMimeData;
+
 class ImageWell : public QLabel
 {
     Q_OBJECT
