@@ -85,6 +85,7 @@ class TestBasicPanel : public QObject
 private slots:
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
+    void tabOrder();
     void textsHintsAndTooltips_data();
     void textsHintsAndTooltips();
     void userDefaults_data();
@@ -155,6 +156,25 @@ void TestBasicPanel::controlsAtTheirPlaces()
     QVERIFY2(control->inherits(className.toLatin1()), control->metaObject()->className());
     QCOMPARE(control->geometry(), geometry);
     QVERIFY(control->isEnabled());
+}
+
+void TestBasicPanel::tabOrder()
+{
+    FakePlatform fake;
+    auto window = OpenPanelWindow();
+    Container_BasicPanel* panel = BasicPanel(*window);
+    QStringList order;
+    QWidget* w = panel->TF_ID();
+    do {
+        if (w->parentWidget() == panel && (w->focusPolicy() & Qt::TabFocus))
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != panel->TF_ID());
+    QCOMPARE(order,
+             (QStringList{"TF_ID", "TF_ServerNameOrIP", "TF_UserName", "TF_ServerPath",
+                          "Btn_SetupCliantInfo", "TF_MountPoint", "TF_VolumeName",
+                          "CheckBox_SelectIconFile", "Btn_SelectIconFile", "TF_IconFilePath",
+                          "Btn_Braows", "DesktopButton_ServerOS", "DesclosePassword_TextField1"}));
 }
 
 void TestBasicPanel::textsHintsAndTooltips_data()
