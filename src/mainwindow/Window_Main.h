@@ -1,7 +1,12 @@
 #pragma once
 // The application's one main window.
 
+#include "core/ServerInfo.h"
+
+#include <QList>
 #include <QMainWindow>
+
+#include <memory>
 
 class Window_Main : public QMainWindow
 {
@@ -13,6 +18,10 @@ public:
     static Window_Main* existing();
 
     ~Window_Main() override;
+
+    // The working list of registered servers: what adding, removing and saving act on.
+    std::shared_ptr<QList<ServerInfo>> mRegisteredServerList =
+        std::make_shared<QList<ServerInfo>>();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
