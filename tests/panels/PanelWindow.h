@@ -5,6 +5,7 @@
 #include "TestMainWindow.h"
 #include "core/LocalizedText.h"
 #include "panels/Container_BasicPanel.h"
+#include "panels/Container_ExpeartPanel.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ inline std::unique_ptr<TestMainWindow> OpenPanelWindow()
     LocalizedText::setCurrentLanguage(QStringLiteral("en"));
     auto window = std::make_unique<TestMainWindow>(
         [](QWidget* parent) -> Container_Panel* { return new Container_BasicPanel(parent); },
-        TestMainWindow::PanelFactory());
+        [](QWidget* parent) -> Container_Panel* { return new Container_ExpeartPanel(parent); });
     window->Open();
     return window;
 }
@@ -24,3 +25,7 @@ inline Container_BasicPanel* BasicPanel(TestMainWindow& window)
     return qobject_cast<Container_BasicPanel*>(window.Container_BasicPanel1());
 }
 
+inline Container_ExpeartPanel* ExpertPanel(TestMainWindow& window)
+{
+    return qobject_cast<Container_ExpeartPanel*>(window.Container_ExpeartPanel1());
+}
