@@ -9,9 +9,9 @@
 #include "platform/Platform.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 
 namespace {
 App* gApp = nullptr;

@@ -11,8 +11,8 @@
 #include "core/ServerInfo.h"
 #include "core/TerminalDiscovery.h"
 
-#include <QMenuBar>
 #include <QList>
+#include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 #include <QString>
