@@ -13,10 +13,21 @@ bool startsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// A value that goes into a comma-separated FUSE option list.
+// A value that goes into a comma-separated FUSE option list: a comma or a
+// backslash must be escaped with a backslash (the application writes them so),
+// otherwise a comma would start another option.
 bool plainOptionValue(const std::string& value)
 {
-    return value.find(',') == std::string::npos && value.find('\\') == std::string::npos;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\') {
+            if (i + 1 == value.size())
+                return false;
+            ++i;
+        } else if (value[i] == ',') {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool validPort(const std::string& text)

@@ -117,6 +117,19 @@ void TestMountRequest::readRequest_data()
         << " -o volname='My Disk'  -o modules=volicon,iconpath='/a b/sshfs.icns' " << true << ok
         << QStringList{"u@h:/p",          "/Volumes/p", "-o",
                        "volname=My Disk", "-o",         "modules=volicon,iconpath=/a b/sshfs.icns"};
+    QTest::newRow("escaped comma and backslash kept for macFUSE")
+        << "u@h"
+        << "'/p' "
+        << "'/Volumes/p' "
+        << "-o volname='a\\,b\\\\c'  -o modules=volicon,iconpath='/i\\,x.icns' " << true << ok
+        << QStringList{"u@h:/p", "/Volumes/p",
+                       "-o",     "volname=a\\,b\\\\c",
+                       "-o",     "modules=volicon,iconpath=/i\\,x.icns"};
+    QTest::newRow("escaped comma left out on Linux")
+        << "u@h"
+        << "'/p' "
+        << "'/Volumes/p' "
+        << "-o volname='a\\,ssh_command=x' " << false << ok << QStringList{"u@h:/p", "/Volumes/p"};
     QTest::newRow("icon left out on Linux") << "u@h"
                                             << "'/p' "
                                             << "'/Volumes/p' "
@@ -183,11 +196,11 @@ void TestMountRequest::readRequest_data()
         << "'/p' "
         << "'/m' "
         << "-o volname='a,ssh_command=x' " << true << refused << none;
-    QTest::newRow("backslash inside an icon path")
+    QTest::newRow("lone backslash ending an icon path")
         << "u@h"
         << "'/p' "
         << "'/m' "
-        << "-o modules=volicon,iconpath='a\\,b' " << true << refused << none;
+        << "-o modules=volicon,iconpath='a\\' " << true << refused << none;
     QTest::newRow("option glued to -o") << "u@h"
                                         << "'/p' "
                                         << "'/m' "
