@@ -1,6 +1,7 @@
 #include "core/gui/App.h"
 
 #include "core/BMString.h"
+#include "core/GlobalsShell.h"
 #include "mount/KeyChainHandleCLass.h"
 #include "platform/Platform.h"
 
@@ -48,6 +49,8 @@ QString App::VersionText() const
 void App::Event_Opening()
 {
     AddApplVersionToAboutMenu();
+    StartBackgroundShell();
+    QueueShellStartupCommands();
     SetMountRoot();
     mRegServerListIsDirty = false;
     CreateKeyChainHandle();
@@ -56,6 +59,22 @@ void App::Event_Opening()
 void App::AddApplVersionToAboutMenu()
 {
     // The About item arrives with the menu bar.
+}
+
+void App::StartBackgroundShell()
+{
+    Globals::CreateAsyncShell(ShellProcess::Interactive);
+    Globals::mAsyncShell->StartTimer(200);
+}
+
+void App::QueueShellStartupCommands()
+{
+    AsyncShellClass& shell = *Globals::mAsyncShell;
+    shell.RequestExecCMD(QStringLiteral("PROMPT='$ '"), QString());
+    shell.RequestExecCMD(BMString::FormatString(QStringLiteral("cd %s"),
+                                                {Platform::get().folders->homeFolderShellPath()}),
+                         QString());
+    shell.RequestExecCMD(QStringLiteral("pwd"), QString());
 }
 
 void App::SetMountRoot()
@@ -73,8 +92,19 @@ void App::CreateKeyChainHandle()
 
 void App::Event_Closing()
 {
+    ReleaseKeyChainHandle();
+    CloseBackgroundShell();
+}
+
+void App::ReleaseKeyChainHandle()
+{
     if (mKeyChainHandle)
         mKeyChainHandle.reset();
+}
+
+void App::CloseBackgroundShell()
+{
+    Globals::DisposeAsyncShell();
 }
 
 bool App::Event_UnhandledException(const QString& message, int errorNumber)

@@ -59,6 +59,14 @@ public:
 protected:
     // The steps of Event_Opening, in order; protected so a test can watch the order.
     virtual void AddApplVersionToAboutMenu();
+    // Makes the background shell and starts its request pump (200 ms).
+    virtual void StartBackgroundShell();
+    // Queues the shell's start-up requests: the prompt, "cd" to the home
+    // folder, "pwd".
+    virtual void QueueShellStartupCommands();
     virtual void SetMountRoot();
     virtual void CreateKeyChainHandle();
+    // The steps of Event_Closing, in order.
+    virtual void ReleaseKeyChainHandle();
+    virtual void CloseBackgroundShell();
 };
