@@ -45,10 +45,20 @@ protected:
         calls << QStringLiteral("CloseBackgroundShell(keychain=%1)").arg(bool(mKeyChainHandle));
         App::CloseBackgroundShell();
     }
+    void SearchKnownTerm() override
+    {
+        calls << "SearchKnownTerm";
+        App::SearchKnownTerm();
+    }
     void SetMountRoot() override
     {
         calls << "SetMountRoot";
         App::SetMountRoot();
+    }
+    void LoadRegisterServer() override
+    {
+        calls << "LoadRegisterServer";
+        App::LoadRegisterServer();
     }
     void CreateKeyChainHandle() override
     {
@@ -91,8 +101,8 @@ void TestApp::openingRunsStepsInOrder()
     app.mRegServerListIsDirty = true;
     app.Event_Opening();
     QCOMPARE(app.calls, (QStringList{"AddApplVersionToAboutMenu", "StartBackgroundShell",
-                                     "QueueShellStartupCommands", "SetMountRoot",
-                                     "CreateKeyChainHandle(dirty=0)"}));
+                                     "QueueShellStartupCommands", "SearchKnownTerm", "SetMountRoot",
+                                     "LoadRegisterServer", "CreateKeyChainHandle(dirty=0)"}));
     QVERIFY(app.mKeyChainHandle);
     QVERIFY(Globals::mAsyncShell);
     QCOMPARE(Globals::mAsyncShell->ExecuteMode(), ShellProcess::Interactive);
