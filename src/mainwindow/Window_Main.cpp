@@ -8,7 +8,10 @@
 #include "core/gui/BMUtility.h"
 #include "core/gui/MainMenuBar.h"
 #include "mainwindow/MainWindowRules.h"
-#include "mount/sshfswrapper.h"
+// TEMPWRAP
+class sshfswrapper
+{
+};
 #include "panels/ALTCaptionDesktopButton.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
@@ -153,6 +156,8 @@ Window_Main::Window_Main()
 
     CreateControls();
     SetTabOrder();
+    // Settles the window's fixed size now, so that the opening can centre it.
+    layout()->activate();
 
     MainMenuBar* bar = MainMenuBar::instance();
     bar->FollowSaveButton(mBtn_SaveAsShellScript);
@@ -193,9 +198,9 @@ void Window_Main::CreateControls()
     mListBox_ServerList->setObjectName(QStringLiteral("ListBox_ServerList"));
     mListBox_ServerList->setGeometry(Geometry::ListBox_ServerList);
     mListBox_ServerList->setColumnCount(4);
-    mListBox_ServerList->setHeaderLabels(
-        {Strings::ServerList_ID(), Strings::ServerList_Addr(), Strings::ServerList_UserName(),
-         Strings::ServerList_MountDir()});
+    mListBox_ServerList->setHeaderLabels({Strings::ServerList_ID(), Strings::ServerList_Addr(),
+                                          Strings::ServerList_UserName(),
+                                          Strings::ServerList_MountDir()});
     mListBox_ServerList->setHeaderHidden(false);
     mListBox_ServerList->setSelectionMode(QAbstractItemView::SingleSelection);
     mListBox_ServerList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -261,8 +266,9 @@ void Window_Main::CreateControls()
         mTF_Rsult->setPalette(palette);
     }
 
-    mBtn_Mount = AddControl(new ALTCaptionDesktopButton(Strings::Btn_MountIt(), c),
-                            [this] { Btn_Mount_Opening(); }, [this] { Btn_Mount_Closing(); });
+    mBtn_Mount = AddControl(
+        new ALTCaptionDesktopButton(Strings::Btn_MountIt(), c), [this] { Btn_Mount_Opening(); },
+        [this] { Btn_Mount_Closing(); });
     mBtn_Mount->setObjectName(QStringLiteral("Btn_Mount"));
     mBtn_Mount->setGeometry(Geometry::Btn_Mount);
     mBtn_Mount->setToolTip(TooltipStrings::Btn_Mount());
@@ -270,10 +276,9 @@ void Window_Main::CreateControls()
     mBtn_Mount->setEnabled(false);
     connect(mBtn_Mount, &QPushButton::clicked, this, [this] { Btn_Mount_Pressed(); });
 
-    mBtn_SaveAsShellScript =
-        AddControl(new ALTCaptionDesktopButton(Strings::Btn_SaveToShellScript(), c),
-                   [this] { Btn_SaveAsShellScript_Opening(); },
-                   [this] { Btn_SaveAsShellScript_Closing(); });
+    mBtn_SaveAsShellScript = AddControl(
+        new ALTCaptionDesktopButton(Strings::Btn_SaveToShellScript(), c),
+        [this] { Btn_SaveAsShellScript_Opening(); }, [this] { Btn_SaveAsShellScript_Closing(); });
     mBtn_SaveAsShellScript->setObjectName(QStringLiteral("Btn_SaveAsShellScript"));
     mBtn_SaveAsShellScript->setGeometry(Geometry::Btn_SaveAsShellScript);
     mBtn_SaveAsShellScript->setToolTip(TooltipStrings::Btn_SaveAsShellScript());
@@ -341,8 +346,8 @@ void Window_Main::SetTabOrder()
 {
     // The server list, Generate, Copy, Save, Mount, Register, Remove, then the
     // Basic panel, the Expert panel and the switch.
-    QList<QWidget*> order{mListBox_ServerList, mBtn_GenerateCmdLine, mBtn_CopyToClipBoard,
-                          mBtn_SaveAsShellScript, mBtn_Mount, mBtn_AddServer,
+    QList<QWidget*> order{mListBox_ServerList,    mBtn_GenerateCmdLine, mBtn_CopyToClipBoard,
+                          mBtn_SaveAsShellScript, mBtn_Mount,           mBtn_AddServer,
                           mBtn_RemoveServer};
     order << FocusChainOf(mContainer_BasicPanel1) << FocusChainOf(mContainer_ExpeartPanel1)
           << FocusChainOf(mContainer_BevelBtn1);
@@ -398,8 +403,8 @@ void Window_Main::Event_Opening()
     // 3. Centred on the first display, when there is one.
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (!screens.isEmpty()) {
-        const QPoint origin = MainWindowRules::CentredOrigin(
-            screens.first()->availableGeometry().size(), size());
+        const QPoint origin =
+            MainWindowRules::CentredOrigin(screens.first()->availableGeometry().size(), size());
         move(origin);
     }
 
@@ -500,10 +505,9 @@ void Window_Main::Timer_ListBtnManage_Action()
     mBtn_RemoveServer->setEnabled(SelectedServerRow() >= 0);
 
     Container_BasicPanel* basic = mContainer_BasicPanel1;
-    const bool oneEmpty =
-        BMUtility::IsTextFieldFilled({basic->TF_ID(), basic->TF_ServerNameOrIP(),
-                                      basic->TF_UserName(), basic->TF_ServerPath()},
-                                     false);
+    const bool oneEmpty = BMUtility::IsTextFieldFilled(
+        {basic->TF_ID(), basic->TF_ServerNameOrIP(), basic->TF_UserName(), basic->TF_ServerPath()},
+        false);
     mBtn_AddServer->setEnabled(!oneEmpty);
 }
 

@@ -11,6 +11,8 @@
 
 #include "core/ServerInfo.h"
 #include "mainwindow/MainWindowServices.h"
+#include "panels/Container_BasicPanel.h"
+#include "panels/Container_ExpeartPanel.h"
 #include "panels/ControlHost.h"
 
 #include <QList>
@@ -23,9 +25,7 @@
 
 class ALTCaptionDesktopButton;
 class AltBGColor_ListBox;
-class Container_BasicPanel;
 class Container_BevelBtn;
-class Container_ExpeartPanel;
 class Fence;
 class QAction;
 class QGroupBox;

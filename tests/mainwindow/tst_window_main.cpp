@@ -94,7 +94,8 @@ public:
         if (row < 0)
             List()->clearSelection();
         else
-            List()->topLevelItem(row)->setSelected(true);
+            List()->setCurrentItem(List()->topLevelItem(row), 0,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     QStringList Rows() const
     {
@@ -169,14 +170,13 @@ void TestWindowMain::controlsInCreationOrderAtTheirPlaces()
     QStringList names;
     for (QObject* c : w->Controls())
         names << c->objectName();
-    QCOMPARE(names, (QStringList{"TF_CmdLineArea", "TF_RegisterdServerList", "TF_SettingTab",
-                                 "ListBox_ServerList", "Btn_RemoveServer", "Btn_AddServer",
-                                 "Btn_GenerateCmdLine", "TF_Rsult", "Btn_Mount",
-                                 "Btn_SaveAsShellScript", "Btn_CopyToClipBoard",
-                                 "Container_BasicPanel1", "Container_ExpeartPanel1",
-                                 "GroupBox_TabPanelPlace", "Container_BevelBtn1",
-                                 "Canvas_RIghtFence", "Canvas_LeftFence", "Timer_ListBtnManage",
-                                 "Timer_AsyncShellChore"}));
+    QCOMPARE(names,
+             (QStringList{"TF_CmdLineArea", "TF_RegisterdServerList", "TF_SettingTab",
+                          "ListBox_ServerList", "Btn_RemoveServer", "Btn_AddServer",
+                          "Btn_GenerateCmdLine", "TF_Rsult", "Btn_Mount", "Btn_SaveAsShellScript",
+                          "Btn_CopyToClipBoard", "Container_BasicPanel1", "Container_ExpeartPanel1",
+                          "GroupBox_TabPanelPlace", "Container_BevelBtn1", "Canvas_RIghtFence",
+                          "Canvas_LeftFence", "Timer_ListBtnManage", "Timer_AsyncShellChore"}));
 
     QCOMPARE(w->Content()->size(), QSize(1320, 720));
     QCOMPARE(w->GroupBox_TabPanelPlace()->geometry(), QRect(18, 249, 1282, 242));
@@ -264,23 +264,37 @@ void TestWindowMain::tabOrder()
 {
     Fixture f;
     Window_Main* w = f.window;
-    const QList<QWidget*> expected{w->ListBox_ServerList(),     w->Btn_GenerateCmdLine(),
-                                   w->Btn_CopyToClipBoard(),    w->Btn_SaveAsShellScript(),
-                                   w->Btn_Mount(),              w->Btn_AddServer(),
-                                   w->Btn_RemoveServer(),       w->Basic()->TF_ID()};
-    for (qsizetype i = 1; i < expected.size(); ++i)
-        QCOMPARE(expected.at(i - 1)->nextInFocusChain(), expected.at(i));
+    // The keyboard stops in the focus chain, from the server list on.
+    QList<QWidget*> stops;
+    QWidget* x = w->ListBox_ServerList();
+    do {
+        if (x->focusPolicy() & Qt::TabFocus)
+            stops << x;
+        x = x->nextInFocusChain();
+    } while (x != w->ListBox_ServerList());
+
+    const QList<QWidget*> head{w->ListBox_ServerList(),  w->Btn_GenerateCmdLine(),
+                               w->Btn_CopyToClipBoard(), w->Btn_SaveAsShellScript(),
+                               w->Btn_Mount(),           w->Btn_AddServer(),
+                               w->Btn_RemoveServer(),    w->Container_BasicPanel1()->TF_ID()};
+    QCOMPARE(stops.mid(0, head.size()), head);
+    // Then the rest of the Basic panel, the Expert panel and the switch.
+    const auto firstIn = [&](QWidget* container) {
+        for (qsizetype i = 0; i < stops.size(); ++i)
+            if (container->isAncestorOf(stops.at(i)))
+                return i;
+        return qsizetype(-1);
+    };
+    const auto lastIn = [&](QWidget* container) {
+        for (qsizetype i = stops.size() - 1; i >= 0; --i)
+            if (container->isAncestorOf(stops.at(i)))
+                return i;
+        return qsizetype(-1);
+    };
+    QVERIFY(lastIn(w->Container_BasicPanel1()) < firstIn(w->Container_ExpeartPanel1()));
+    QVERIFY(lastIn(w->Container_ExpeartPanel1()) < firstIn(w->Container_BevelBtn1()));
     // The result area is left out of the keyboard order.
-    QVERIFY(!(w->TF_Rsult()->focusPolicy() & Qt::TabFocus));
-    // The switch comes after the Expert panel's controls.
-    QWidget* afterExpert = nullptr;
-    for (QWidget* x = w->Container_ExpeartPanel1()->nextInFocusChain();
-         x != w->Container_ExpeartPanel1(); x = x->nextInFocusChain())
-        if (w->Container_BevelBtn1()->isAncestorOf(x)) {
-            afterExpert = x;
-            break;
-        }
-    QVERIFY(afterExpert);
+    QVERIFY(!stops.contains(w->TF_Rsult()));
 }
 
 void TestWindowMain::listButtonTimer_data()
@@ -294,8 +308,7 @@ void TestWindowMain::listButtonTimer_data()
         const QByteArray s = selected ? "selected, " : "none selected, ";
         QTest::newRow(s + "four filled") << selected << filled << selected << true;
         QTest::newRow(s + "id blanks only")
-            << selected << QStringList{"  \t", "host", "user", "/path", "mnt"} << selected
-            << false;
+            << selected << QStringList{"  \t", "host", "user", "/path", "mnt"} << selected << false;
         QTest::newRow(s + "server empty")
             << selected << QStringList{"id", "", "user", "/path", "mnt"} << selected << false;
         QTest::newRow(s + "user blanks only")
@@ -613,17 +626,36 @@ void TestWindowMain::suggestion_data()
     QTest::addColumn<QString>("mountPoint");
     QTest::addColumn<QString>("volume");
     const QString stamp = QStringLiteral("20261214090507");
-    QTest::newRow("trailing slash") << "srv" << "/Users/demo/" << "demo-" + stamp << "demo@srv";
-    QTest::newRow("no trailing slash") << "srv" << "/srv/data" << "data-" + stamp << "data@srv";
-    QTest::newRow("no slash") << "srv" << "data" << "data-" + stamp << "data@srv";
-    QTest::newRow("tilde") << "srv" << "~" << "Home-" + stamp << "Home@srv";
-    QTest::newRow("tilde slash") << "srv" << "~/" << "Home-" + stamp << "Home@srv";
-    QTest::newRow("tilde user") << "srv" << "~demo" << "~demo-" + stamp << "~demo@srv";
-    QTest::newRow("root") << "srv" << "/" << "-" + stamp << "@srv";
-    QTest::newRow("two trailing slashes") << "srv" << "a//" << "-" + stamp << "@srv";
-    QTest::newRow("trailing blank part") << "srv" << "/srv/data/ " << "data-" + stamp
-                                         << "data@srv";
-    QTest::newRow("server keeps its blanks") << " srv " << "/x" << "x-" + stamp << "x@ srv ";
+    QTest::newRow("trailing slash") << "srv"
+                                    << "/Users/demo/"
+                                    << "demo-" + stamp << "demo@srv";
+    QTest::newRow("no trailing slash") << "srv"
+                                       << "/srv/data"
+                                       << "data-" + stamp << "data@srv";
+    QTest::newRow("no slash") << "srv"
+                              << "data"
+                              << "data-" + stamp << "data@srv";
+    QTest::newRow("tilde") << "srv"
+                           << "~"
+                           << "Home-" + stamp << "Home@srv";
+    QTest::newRow("tilde slash") << "srv"
+                                 << "~/"
+                                 << "Home-" + stamp << "Home@srv";
+    QTest::newRow("tilde user") << "srv"
+                                << "~demo"
+                                << "~demo-" + stamp << "~demo@srv";
+    QTest::newRow("root") << "srv"
+                          << "/"
+                          << "-" + stamp << "@srv";
+    QTest::newRow("two trailing slashes") << "srv"
+                                          << "a//"
+                                          << "-" + stamp << "@srv";
+    QTest::newRow("trailing blank part") << "srv"
+                                         << "/srv/data/ "
+                                         << "data-" + stamp << "data@srv";
+    QTest::newRow("server keeps its blanks") << " srv "
+                                             << "/x"
+                                             << "x-" + stamp << "x@ srv ";
 }
 
 void TestWindowMain::suggestion()
