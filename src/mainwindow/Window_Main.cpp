@@ -1,40 +1,34 @@
 #include "mainwindow/Window_Main.h"
 
-#include "core/BMString.h"
-#include "core/GlobalsRoutines.h"
 #include "core/GlobalsShell.h"
 #include "core/TextStrings.h"
 #include "core/gui/App.h"
 #include "core/gui/BMUtility.h"
 #include "core/gui/MainMenuBar.h"
 #include "mainwindow/MainWindowRules.h"
-// TEMPWRAP
-class sshfswrapper
-{
-};
+#include "mount/sshfswrapper.h"
 #include "panels/ALTCaptionDesktopButton.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/Container_BevelBtn.h"
 #include "panels/Container_ExpeartPanel.h"
 #include "panels/ControlFonts.h"
+#include "panels/DesclosePassword_TextField.h"
 #include "panels/Fence.h"
 #include "platform/Platform.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
@@ -326,14 +320,17 @@ void Window_Main::CreateControls()
     mCanvas_LeftFence->setGeometry(Geometry::Canvas_LeftFence);
     mCanvas_LeftFence->setEnabled(false);
 
-    mTimer_ListBtnManage = AddControl(new QTimer(this));
+    // Both timers run from the window's creation to its closing.
+    mTimer_ListBtnManage =
+        AddControl(new QTimer(this), {}, [this] { mTimer_ListBtnManage->stop(); });
     mTimer_ListBtnManage->setObjectName(QStringLiteral("Timer_ListBtnManage"));
     mTimer_ListBtnManage->setInterval(ListButtonPeriodMs);
     mTimer_ListBtnManage->setSingleShot(false);
     connect(mTimer_ListBtnManage, &QTimer::timeout, this, [this] { Timer_ListBtnManage_Action(); });
     mTimer_ListBtnManage->start();
 
-    mTimer_AsyncShellChore = AddControl(new QTimer(this));
+    mTimer_AsyncShellChore =
+        AddControl(new QTimer(this), {}, [this] { mTimer_AsyncShellChore->stop(); });
     mTimer_AsyncShellChore->setObjectName(QStringLiteral("Timer_AsyncShellChore"));
     mTimer_AsyncShellChore->setInterval(ShellDrainPeriodMs);
     mTimer_AsyncShellChore->setSingleShot(false);
@@ -410,6 +407,9 @@ void Window_Main::Event_Opening()
 
     // 4. The mount wrapper, reading the password field afresh at each mount.
     mWrapper = std::make_unique<sshfswrapper>();
+    mWrapper->setPasswordSource([panel = QPointer<Container_BasicPanel>(mContainer_BasicPanel1)] {
+        return panel ? panel->DesclosePassword_TextField1()->text() : QString();
+    });
 
     // 5. The title with the version.
     if (const App* app = App::instance())

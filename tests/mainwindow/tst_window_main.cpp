@@ -9,6 +9,7 @@
 #include "core/gui/MainMenuBar.h"
 #include "mainwindow/MainWindowRules.h"
 #include "mainwindow/Window_Main.h"
+#include "mount/sshfswrapper.h"
 #include "panels/ALTCaptionDesktopButton.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
@@ -139,6 +140,7 @@ private slots:
     void controlsInCreationOrderAtTheirPlaces();
     void openingPlacesPanelsAndMakesWindowObjects();
     void titleAndPlacement();
+    void wrapperReadsThePasswordFieldAtEachMount();
     void tabOrder();
     void listButtonTimer_data();
     void listButtonTimer();
@@ -258,6 +260,35 @@ void TestWindowMain::titleAndPlacement()
     QVERIFY(first);
     QCOMPARE(w->pos(),
              MainWindowRules::CentredOrigin(first->availableGeometry().size(), w->size()));
+}
+
+void TestWindowMain::wrapperReadsThePasswordFieldAtEachMount()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString record = scratch.filePath(QStringLiteral("calls"));
+    qputenv("QM_RECORDING_MOUNT_FILE", QFile::encodeName(record));
+    Fixture f;
+    sshfswrapper* wrapper = f.window->Wrapper();
+    wrapper->setLibraryFile(QStringLiteral(QM_TEST_HELPER_DIR "/mountlib_recording/libvoskel3.so"));
+    wrapper->UserAndHost(QStringLiteral("me@host"));
+    wrapper->RemotePath(QStringLiteral("'/srv' "));
+    wrapper->MountPoint(QStringLiteral("'/Volumes/x' "));
+
+    DesclosePassword_TextField* password = f.Basic()->DesclosePassword_TextField1();
+    password->setText(QStringLiteral(" first "));
+    wrapper->DoMount();
+    password->setText(QStringLiteral("second"));
+    wrapper->DoMount();
+    qunsetenv("QM_RECORDING_MOUNT_FILE");
+
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> texts = file.readAll().split('\0');
+    // Five texts per call; the password is the fourth.
+    QVERIFY(texts.size() >= 10);
+    QCOMPARE(texts.at(3), QByteArray("first"));
+    QCOMPARE(texts.at(8), QByteArray("second"));
 }
 
 void TestWindowMain::tabOrder()
@@ -717,9 +748,19 @@ void TestWindowMain::closing()
         f.window->Event_KeyDown(QString(QChar(127)));
     }
     QVERIFY(!QFile::exists(f.StoreFile()));
-    f.Close();
+    Globals::mPromptStack->Push(QStringLiteral("Password:"));
+    const std::shared_ptr<PreemptiveStack> stack = Globals::mPromptStack;
+    f.window->close();
+    // The window's own objects are dropped, the stack emptied, the timers stopped.
     QVERIFY(!Globals::mPromptStack);
+    QCOMPARE(stack->Count(), 0);
+    if (f.window) {
+        QVERIFY(!f.window->Wrapper());
+        QVERIFY(!f.window->Timer_ListBtnManage()->isActive());
+        QVERIFY(!f.window->Timer_AsyncShellChore()->isActive());
+    }
     QVERIFY(!Window_Main::existing());
+    f.Close();
     QCOMPARE(QFile::exists(f.StoreFile()), changed);
     if (changed) {
         const std::optional<QList<ServerInfo>> saved =
