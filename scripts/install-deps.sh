@@ -10,6 +10,7 @@ PACKAGES=(
     bash dash zsh
     sshfs fuse3 openssh-server openssh-client
     xvfb xauth
+    fonts-ipaexfont-mincho fonts-ipaexfont-gothic
 )
 
 missing=()
