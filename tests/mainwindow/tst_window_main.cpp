@@ -163,6 +163,7 @@ private slots:
     void suggestionWithEmptyServerBeepsAndFocuses();
     void closing_data();
     void closing();
+    void quitFromTheMenuWritesTheChangedList();
 };
 
 void TestWindowMain::controlsInCreationOrderAtTheirPlaces()
@@ -771,6 +772,25 @@ void TestWindowMain::closing()
     } else {
         QVERIFY(!QDir(ServerStore::StoreFolder(f.fake.folders.appData)).exists());
     }
+}
+
+void TestWindowMain::quitFromTheMenuWritesTheChangedList()
+{
+    Fixture f(ThreeServers());
+    f.Select(2);
+    f.fake.keys.command = true;
+    f.window->Event_KeyDown(QString(QChar(8)));
+    QVERIFY(f.app->mRegServerListIsDirty);
+
+    MainMenuBar::instance()->Item(QStringLiteral("FileQuit"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Window_Main::existing());
+
+    const std::optional<QList<ServerInfo>> saved =
+        ServerStore::Load(ServerStore::StoreFolder(f.fake.folders.appData));
+    QVERIFY(saved);
+    QCOMPARE(saved->size(), 2);
+    QCOMPARE(saved->at(1).mIdentification, QStringLiteral("beta"));
 }
 
 QTEST_MAIN(TestWindowMain)
