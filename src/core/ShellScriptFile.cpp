@@ -34,7 +34,7 @@ bool EndsInsideALine(const QString& path, bool& inside, QString& reason)
         return false;
     }
     inside = false;
-    const qint64 size = file.size();
+    const qint64 size = file.isSequential() ? 0 : file.size();
     if (size > 0) {
         char last = 0;
         if (!file.seek(size - 1) || !file.getChar(&last)) {
