@@ -1,23 +1,123 @@
 #include "mainwindow/Window_Main.h"
 
-#include "core/BMString.h"
+#include "core/GlobalsShell.h"
+#include "core/TextStrings.h"
 #include "core/gui/App.h"
+#include "core/gui/BMUtility.h"
+#include "core/gui/MainMenuBar.h"
+#include "mainwindow/MainWindowRules.h"
+#include "mount/sshfswrapper.h"
+#include "panels/ALTCaptionDesktopButton.h"
+#include "panels/AltBGColor_ListBox.h"
+#include "panels/Container_BasicPanel.h"
+#include "panels/Container_BevelBtn.h"
+#include "panels/Container_ExpeartPanel.h"
+#include "panels/ControlFonts.h"
+#include "panels/DesclosePassword_TextField.h"
+#include "panels/Fence.h"
+#include "platform/Platform.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
+
 Window_Main* gMain = nullptr;
+
+// Where each control sits in the content area (left, top, width, height).
+namespace Geometry {
+constexpr QRect TF_RegisterdServerList(20, 6, 240, 22);
+constexpr QRect ListBox_ServerList(20, 30, 1280, 160);
+constexpr QRect Btn_AddServer(20, 196, 140, 22);
+constexpr QRect Btn_RemoveServer(170, 196, 140, 22);
+constexpr QRect GroupBox_TabPanelPlace(18, 249, 1282, 242);
+// Centred on the frame's top edge.
+constexpr QRect TF_SettingTab(559, 238, 200, 22);
+constexpr QPoint Container_BevelBtn1(1087, 225);
+constexpr QRect Canvas_LeftFence(0, 250, 20, 242);
+constexpr QRect Canvas_RIghtFence(1301, 245, 20, 242);
+constexpr QRect Btn_GenerateCmdLine(20, 500, 220, 22);
+// Centred above the result area.
+constexpr QRect TF_CmdLineArea(560, 520, 200, 22);
+constexpr QRect TF_Rsult(20, 544, 1280, 130);
+constexpr QRect Btn_CopyToClipBoard(710, 684, 190, 22);
+constexpr QRect Btn_SaveAsShellScript(910, 684, 190, 22);
+constexpr QRect Btn_Mount(1110, 684, 190, 22);
+constexpr QPoint PanelShowPos(20, 250);
+constexpr QPoint BasicHidePos(-1480, 250);
+constexpr QPoint ExpertHidePos(1520, 250);
+} // namespace Geometry
+
+// Column widths of the server list, in percent of its width.
+constexpr int ServerListColumnPercent[] = {25, 25, 20, 30};
+
+// A text field used as a caption: disabled, read-only, borderless, black on white.
+QLineEdit* NewCaptionField(QWidget* parent, const QString& name, const QString& text,
+                           Qt::Alignment alignment)
+{
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setFrame(false);
+    field->setAlignment(alignment);
+    QPalette palette = field->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    field->setPalette(palette);
+    field->setEnabled(false);
+    return field;
 }
+
+QFont ResultAreaFont()
+{
+    QFont font(QStringLiteral("Courier New"), 14);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+// The controls of a container that take the keyboard focus, in its focus chain.
+QList<QWidget*> FocusChainOf(QWidget* container)
+{
+    QList<QWidget*> out;
+    for (QWidget* w = container->nextInFocusChain(); w && w != container;
+         w = w->nextInFocusChain()) {
+        if (!container->isAncestorOf(w))
+            break;
+        if (w->focusPolicy() & Qt::TabFocus)
+            out << w;
+    }
+    return out;
+}
+
+} // namespace
 
 Window_Main* Window_Main::instance()
 {
     if (!gMain) {
         auto* w = new Window_Main();
         gMain = w;
-        w->Event_Opening();
+        try {
+            w->Open();
+        } catch (...) {
+            gMain = nullptr;
+            delete w;
+            throw;
+        }
         w->show();
     }
     return gMain;
@@ -30,50 +130,416 @@ Window_Main* Window_Main::existing()
 
 Window_Main::Window_Main()
 {
+    // First of all, so that controls reaching the main window while it is
+    // built find this one.
+    MainWindowServices::Register(this);
+
     setObjectName(QStringLiteral("Window_Main"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    setFixedSize(1320, 720);
     setWindowTitle(QStringLiteral("Quillmere %s ( Use with macFUSE )"));
+    setMenuBar(MainMenuBar::instance());
+
+    mContent = new QWidget(this);
+    mContent->setObjectName(QStringLiteral("Content"));
+    mContent->setFixedSize(Width, Height);
+    setCentralWidget(mContent);
+    // Not resizable: the window keeps the size of its menu bar and content.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    CreateControls();
+    SetTabOrder();
+    // Settles the window's fixed size now, so that the opening can centre it.
+    layout()->activate();
+
+    MainMenuBar* bar = MainMenuBar::instance();
+    bar->FollowSaveButton(mBtn_SaveAsShellScript);
+    connect(bar, &MainMenuBar::MenuBarSelected, this, [this] {
+        if (MainMenuBar::existing() && MainMenuBar::existing()->parentWidget() == this)
+            Event_MenuBarSelected();
+    });
 }
 
 Window_Main::~Window_Main()
 {
+    // The shared menu bar outlives the window.
+    MainMenuBar::Release(this);
+    MainWindowServices::Unregister(this);
     if (gMain == this)
         gMain = nullptr;
 }
 
-void Window_Main::Event_Opening()
+void Window_Main::CreateControls()
 {
-    // Centre on the first display; the available area's own origin is not added.
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (!screens.isEmpty()) {
-        const QRect avail = screens.first()->availableGeometry();
-        const int top = static_cast<int>((avail.height() - height()) / 2.0);
-        const int left = static_cast<int>((avail.width() - width()) / 2.0);
-        move(left, top);
+    QWidget* c = mContent;
+
+    mTF_CmdLineArea = AddControl(NewCaptionField(c, QStringLiteral("TF_CmdLineArea"),
+                                                 Strings::TF_CmdLineArea(), Qt::AlignCenter));
+    mTF_CmdLineArea->setGeometry(Geometry::TF_CmdLineArea);
+
+    mTF_RegisterdServerList = AddControl(
+        NewCaptionField(c, QStringLiteral("TF_RegisterdServerList"),
+                        Strings::TF_RegisterdServerList(), Qt::AlignLeft | Qt::AlignVCenter));
+    mTF_RegisterdServerList->setGeometry(Geometry::TF_RegisterdServerList);
+
+    mTF_SettingTab = AddControl(NewCaptionField(c, QStringLiteral("TF_SettingTab"),
+                                                Strings::TF_SettingTab(), Qt::AlignCenter));
+    mTF_SettingTab->setGeometry(Geometry::TF_SettingTab);
+
+    mListBox_ServerList =
+        AddControl(new AltBGColor_ListBox(c), [this] { ListBox_ServerList_Opening(); });
+    mListBox_ServerList->setObjectName(QStringLiteral("ListBox_ServerList"));
+    mListBox_ServerList->setGeometry(Geometry::ListBox_ServerList);
+    mListBox_ServerList->setColumnCount(4);
+    mListBox_ServerList->setHeaderLabels({Strings::ServerList_ID(), Strings::ServerList_Addr(),
+                                          Strings::ServerList_UserName(),
+                                          Strings::ServerList_MountDir()});
+    mListBox_ServerList->setHeaderHidden(false);
+    mListBox_ServerList->setSelectionMode(QAbstractItemView::SingleSelection);
+    mListBox_ServerList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mListBox_ServerList->setSortingEnabled(false);
+    mListBox_ServerList->setDragEnabled(false);
+    mListBox_ServerList->setDragDropMode(QAbstractItemView::NoDragDrop);
+    mListBox_ServerList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mListBox_ServerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mListBox_ServerList->setFrameShape(QFrame::StyledPanel);
+    mListBox_ServerList->header()->setSectionsMovable(false);
+    mListBox_ServerList->header()->setSectionsClickable(false);
+    mListBox_ServerList->header()->setSectionResizeMode(QHeaderView::Fixed);
+    mListBox_ServerList->header()->setStretchLastSection(true);
+    ApplyColumnWidths();
+    connect(mListBox_ServerList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { ListBox_ServerList_SelectionChanged(); });
+    mListBox_ServerList->installEventFilter(this);
+
+    mBtn_RemoveServer = AddControl(new QPushButton(Strings::Btn_RemoveServer(), c));
+    mBtn_RemoveServer->setObjectName(QStringLiteral("Btn_RemoveServer"));
+    mBtn_RemoveServer->setGeometry(Geometry::Btn_RemoveServer);
+    mBtn_RemoveServer->setToolTip(TooltipStrings::Btn_RemoveServer());
+    mBtn_RemoveServer->setAutoDefault(false);
+    mBtn_RemoveServer->setEnabled(false);
+    connect(mBtn_RemoveServer, &QPushButton::clicked, this, [this] { Btn_RemoveServer_Pressed(); });
+
+    mBtn_AddServer = AddControl(new QPushButton(Strings::Btn_RegisterServer(), c));
+    mBtn_AddServer->setObjectName(QStringLiteral("Btn_AddServer"));
+    mBtn_AddServer->setGeometry(Geometry::Btn_AddServer);
+    mBtn_AddServer->setToolTip(TooltipStrings::Btn_AddServer());
+    mBtn_AddServer->setAutoDefault(false);
+    mBtn_AddServer->setEnabled(false);
+    connect(mBtn_AddServer, &QPushButton::clicked, this, [this] { Btn_AddServer_Pressed(); });
+
+    mBtn_GenerateCmdLine = AddControl(new QPushButton(Strings::Btn_GenerateCmdLine(), c));
+    mBtn_GenerateCmdLine->setObjectName(QStringLiteral("Btn_GenerateCmdLine"));
+    mBtn_GenerateCmdLine->setGeometry(Geometry::Btn_GenerateCmdLine);
+    mBtn_GenerateCmdLine->setToolTip(TooltipStrings::Btn_GenerateCmdLine());
+    mBtn_GenerateCmdLine->setFont(ControlFonts::Named(ControlFonts::HiraginoMincho));
+    mBtn_GenerateCmdLine->setAutoDefault(false);
+    connect(mBtn_GenerateCmdLine, &QPushButton::clicked, this,
+            [this] { Btn_GenerateCmdLine_Pressed(); });
+
+    mTF_Rsult = AddControl(new QTextEdit(c), [this] { TF_Rsult_Opening(); });
+    mTF_Rsult->setObjectName(QStringLiteral("TF_Rsult"));
+    mTF_Rsult->setGeometry(Geometry::TF_Rsult);
+    mTF_Rsult->setToolTip(TooltipStrings::TF_Rsult());
+    mTF_Rsult->setFont(ResultAreaFont());
+    mTF_Rsult->setAcceptRichText(true);
+    mTF_Rsult->setLineWrapMode(QTextEdit::NoWrap);
+    mTF_Rsult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mTF_Rsult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mTF_Rsult->setFrameShape(QFrame::StyledPanel);
+    mTF_Rsult->setTabChangesFocus(true);
+    mTF_Rsult->setFocusPolicy(Qt::ClickFocus); // left out of the focus order
+    {
+        QPalette palette = mTF_Rsult->palette();
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Base, Qt::white);
+            palette.setColor(group, QPalette::Text, Qt::black);
+        }
+        mTF_Rsult->setPalette(palette);
     }
 
-    const App* app = App::instance();
-    const int major = app ? app->mMajorVersion : 0;
-    const int minor = app ? app->mMinorVersion : 0;
-    const int patch = app ? app->mPatchVersion : 0;
-    const int build = app ? app->mNonReleaseVersion : 0;
-    const QString version = BMString::FormatString(
-        QStringLiteral("Ver. %s.%s.%s (Build %s)"),
-        {QString::number(major), QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0')),
-         QString::number(patch), QString::number(build)});
-    setWindowTitle(BMString::FormatString(windowTitle(), {version}));
+    mBtn_Mount = AddControl(
+        new ALTCaptionDesktopButton(Strings::Btn_MountIt(), c), [this] { Btn_Mount_Opening(); },
+        [this] { Btn_Mount_Closing(); });
+    mBtn_Mount->setObjectName(QStringLiteral("Btn_Mount"));
+    mBtn_Mount->setGeometry(Geometry::Btn_Mount);
+    mBtn_Mount->setToolTip(TooltipStrings::Btn_Mount());
+    mBtn_Mount->setAutoDefault(false);
+    mBtn_Mount->setEnabled(false);
+    connect(mBtn_Mount, &QPushButton::clicked, this, [this] { Btn_Mount_Pressed(); });
+
+    mBtn_SaveAsShellScript = AddControl(
+        new ALTCaptionDesktopButton(Strings::Btn_SaveToShellScript(), c),
+        [this] { Btn_SaveAsShellScript_Opening(); }, [this] { Btn_SaveAsShellScript_Closing(); });
+    mBtn_SaveAsShellScript->setObjectName(QStringLiteral("Btn_SaveAsShellScript"));
+    mBtn_SaveAsShellScript->setGeometry(Geometry::Btn_SaveAsShellScript);
+    mBtn_SaveAsShellScript->setToolTip(TooltipStrings::Btn_SaveAsShellScript());
+    mBtn_SaveAsShellScript->setAutoDefault(false);
+    mBtn_SaveAsShellScript->setEnabled(false);
+    connect(mBtn_SaveAsShellScript, &QPushButton::clicked, this,
+            [this] { Btn_SaveAsShellScript_Pressed(); });
+
+    mBtn_CopyToClipBoard = AddControl(new QPushButton(Strings::Btn_CopyToClipBoard(), c),
+                                      [this] { Btn_CopyToClipBoard_Opening(); });
+    mBtn_CopyToClipBoard->setObjectName(QStringLiteral("Btn_CopyToClipBoard"));
+    mBtn_CopyToClipBoard->setGeometry(Geometry::Btn_CopyToClipBoard);
+    mBtn_CopyToClipBoard->setToolTip(TooltipStrings::Btn_CopyToClipBoard());
+    mBtn_CopyToClipBoard->setFont(ControlFonts::Named(ControlFonts::HiraginoMincho));
+    mBtn_CopyToClipBoard->setAutoDefault(false);
+    mBtn_CopyToClipBoard->setEnabled(false);
+    connect(mBtn_CopyToClipBoard, &QPushButton::clicked, this,
+            [this] { Btn_CopyToClipBoard_Pressed(); });
+
+    // The panels start where their own openings put them; Event_Opening places them.
+    mContainer_BasicPanel1 = AddControl(new Container_BasicPanel(c));
+    mContainer_BasicPanel1->setObjectName(QStringLiteral("Container_BasicPanel1"));
+    mContainer_ExpeartPanel1 = AddControl(new Container_ExpeartPanel(c));
+    mContainer_ExpeartPanel1->setObjectName(QStringLiteral("Container_ExpeartPanel1"));
+
+    // The frame is drawn under the panels and lets their clicks through.
+    mGroupBox_TabPanelPlace = AddControl(new QGroupBox(c));
+    mGroupBox_TabPanelPlace->setObjectName(QStringLiteral("GroupBox_TabPanelPlace"));
+    mGroupBox_TabPanelPlace->setGeometry(Geometry::GroupBox_TabPanelPlace);
+    mGroupBox_TabPanelPlace->setEnabled(false);
+    mGroupBox_TabPanelPlace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mGroupBox_TabPanelPlace->stackUnder(mContainer_BasicPanel1);
+
+    mContainer_BevelBtn1 = AddControl(new Container_BevelBtn(c));
+    mContainer_BevelBtn1->setObjectName(QStringLiteral("Container_BevelBtn1"));
+    mContainer_BevelBtn1->move(Geometry::Container_BevelBtn1);
+
+    // The fences come after the panels and lie above them, so that a sliding
+    // panel shows only between them.
+    mCanvas_RIghtFence = AddControl(new Fence(c));
+    mCanvas_RIghtFence->setObjectName(QStringLiteral("Canvas_RIghtFence"));
+    mCanvas_RIghtFence->setGeometry(Geometry::Canvas_RIghtFence);
+    mCanvas_LeftFence = AddControl(new Fence(c));
+    mCanvas_LeftFence->setObjectName(QStringLiteral("Canvas_LeftFence"));
+    mCanvas_LeftFence->setGeometry(Geometry::Canvas_LeftFence);
+    mCanvas_LeftFence->setEnabled(false);
+
+    // Both timers run from the window's creation to its closing.
+    mTimer_ListBtnManage =
+        AddControl(new QTimer(this), {}, [this] { mTimer_ListBtnManage->stop(); });
+    mTimer_ListBtnManage->setObjectName(QStringLiteral("Timer_ListBtnManage"));
+    mTimer_ListBtnManage->setInterval(ListButtonPeriodMs);
+    mTimer_ListBtnManage->setSingleShot(false);
+    connect(mTimer_ListBtnManage, &QTimer::timeout, this, [this] { Timer_ListBtnManage_Action(); });
+    mTimer_ListBtnManage->start();
+
+    mTimer_AsyncShellChore =
+        AddControl(new QTimer(this), {}, [this] { mTimer_AsyncShellChore->stop(); });
+    mTimer_AsyncShellChore->setObjectName(QStringLiteral("Timer_AsyncShellChore"));
+    mTimer_AsyncShellChore->setInterval(ShellDrainPeriodMs);
+    mTimer_AsyncShellChore->setSingleShot(false);
+    connect(mTimer_AsyncShellChore, &QTimer::timeout, this,
+            [this] { Timer_AsyncShellChore_Action(); });
+    mTimer_AsyncShellChore->start();
+}
+
+void Window_Main::SetTabOrder()
+{
+    // The server list, Generate, Copy, Save, Mount, Register, Remove, then the
+    // Basic panel, the Expert panel and the switch.
+    QList<QWidget*> order{mListBox_ServerList,    mBtn_GenerateCmdLine, mBtn_CopyToClipBoard,
+                          mBtn_SaveAsShellScript, mBtn_Mount,           mBtn_AddServer,
+                          mBtn_RemoveServer};
+    order << FocusChainOf(mContainer_BasicPanel1) << FocusChainOf(mContainer_ExpeartPanel1)
+          << FocusChainOf(mContainer_BevelBtn1);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void Window_Main::ApplyColumnWidths()
+{
+    const int frame = 2 * mListBox_ServerList->frameWidth();
+    const int bar = mListBox_ServerList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                              mListBox_ServerList);
+    const int usable = mListBox_ServerList->width() - frame - bar;
+    // The last column takes what is left.
+    for (int col = 0; col < 3; ++col)
+        mListBox_ServerList->setColumnWidth(col, usable * ServerListColumnPercent[col] / 100);
+}
+
+QAction* Window_Main::File_SaveAsShell() const
+{
+    auto* bar = qobject_cast<MainMenuBar*>(menuBar());
+    return bar ? bar->Item(QStringLiteral("File_SaveAsShell")) : nullptr;
+}
+
+void Window_Main::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+int Window_Main::SelectedServerRow() const
+{
+    const QList<QTreeWidgetItem*> selected = mListBox_ServerList->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    return mListBox_ServerList->indexOfTopLevelItem(selected.first());
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+void Window_Main::Event_Opening()
+{
+    // 1. and 2.: the panels' own openings made their animators; place them.
+    mContainer_ExpeartPanel1->SetControl(mContainer_ExpeartPanel1);
+    mContainer_ExpeartPanel1->SetShowPos(Geometry::PanelShowPos.x(), Geometry::PanelShowPos.y());
+    mContainer_ExpeartPanel1->SetHidePos(Geometry::ExpertHidePos.x(), Geometry::ExpertHidePos.y());
+    mContainer_ExpeartPanel1->Hide();
+    mContainer_BasicPanel1->SetControl(mContainer_BasicPanel1);
+    mContainer_BasicPanel1->SetShowPos(Geometry::PanelShowPos.x(), Geometry::PanelShowPos.y());
+    mContainer_BasicPanel1->SetHidePos(Geometry::BasicHidePos.x(), Geometry::BasicHidePos.y());
+    mContainer_BasicPanel1->Show();
+
+    // 3. Centred on the first display, when there is one.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (!screens.isEmpty()) {
+        const QPoint origin =
+            MainWindowRules::CentredOrigin(screens.first()->availableGeometry().size(), size());
+        move(origin);
+    }
+
+    // 4. The mount wrapper, reading the password field afresh at each mount.
+    mWrapper = std::make_unique<sshfswrapper>();
+    mWrapper->setPasswordSource([panel = QPointer<Container_BasicPanel>(mContainer_BasicPanel1)] {
+        return panel ? panel->DesclosePassword_TextField1()->text() : QString();
+    });
+
+    // 5. The title with the version.
+    if (const App* app = App::instance())
+        setWindowTitle(MainWindowRules::TitleWithVersion(windowTitle(), app->mMajorVersion,
+                                                         app->mMinorVersion, app->mPatchVersion,
+                                                         app->mNonReleaseVersion));
+
+    // 6. The prompt stack for the password dialogs.
+    Globals::mPromptStack = std::make_shared<PreemptiveStack>();
 }
 
 void Window_Main::Event_Closing()
 {
+    if (App* app = App::instance())
+        app->SaveRegsterServer();
+    mWrapper.reset();
+    if (Globals::mPromptStack) {
+        Globals::mPromptStack->RemoveAll();
+        Globals::mPromptStack.reset();
+    }
     QCoreApplication::exit(0);
 }
 
 void Window_Main::closeEvent(QCloseEvent* event)
 {
-    Event_Closing();
+    Close();
+    // A closed window is not reused: the accessor makes a new one from now on.
+    if (gMain == this)
+        gMain = nullptr;
     event->accept();
 }
+
+// ---------------------------------------------------------------------------
+// Keys and menus
+
+QString Window_Main::KeyText(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+        return QString(QChar(MainWindowRules::BackspaceCode));
+    case Qt::Key_Delete:
+        return QString(QChar(MainWindowRules::DeleteCode));
+    default:
+        return event.text();
+    }
+}
+
+bool Window_Main::Event_KeyDown(const QString& key)
+{
+    const bool command = Platform::get().keys->commandKeyDown();
+    const int code = key.size() == 1 ? key.at(0).unicode() : -1;
+    if (MainWindowRules::IsRemovalKey(command, code, SelectedServerRow() >= 0)) {
+        RemoveFromServerList();
+        if (App* app = App::instance())
+            app->mRegServerListIsDirty = true;
+    }
+    return true;
+}
+
+void Window_Main::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that no control took.
+    if (Event_KeyDown(KeyText(*event)))
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
+}
+
+bool Window_Main::eventFilter(QObject* watched, QEvent* event)
+{
+    // The server list keeps its own keys, but Command with Backspace or Delete
+    // goes to the window's key handler while the list has the focus.
+    if (watched == mListBox_ServerList && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) &&
+            Platform::get().keys->commandKeyDown())
+            return Event_KeyDown(KeyText(*key));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Window_Main::Event_MenuBarSelected()
+{
+    if (QAction* item = File_SaveAsShell())
+        item->setEnabled(mBtn_SaveAsShellScript->isEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// Timers
+
+void Window_Main::Timer_ListBtnManage_Action()
+{
+    mBtn_RemoveServer->setEnabled(SelectedServerRow() >= 0);
+
+    Container_BasicPanel* basic = mContainer_BasicPanel1;
+    const bool oneEmpty = BMUtility::IsTextFieldFilled(
+        {basic->TF_ID(), basic->TF_ServerNameOrIP(), basic->TF_UserName(), basic->TF_ServerPath()},
+        false);
+    mBtn_AddServer->setEnabled(!oneEmpty);
+}
+
+void Window_Main::Timer_AsyncShellChore_Action()
+{
+    const std::shared_ptr<AsyncShellClass> shell = Globals::mAsyncShell;
+    if (!shell)
+        return;
+    while (shell->HasShellResponse().first)
+        Globals::mFirstShellResLIst << shell->ReadReturnData();
+    mTimer_AsyncShellChore->stop();
+}
+
+// ---------------------------------------------------------------------------
+// Buttons and result area whose actions build or use the command line
+
+void Window_Main::Btn_GenerateCmdLine_Pressed() {}
+
+void Window_Main::TF_Rsult_Opening() {}
+
+void Window_Main::Btn_Mount_Pressed() {}
+
+void Window_Main::Btn_Mount_Opening() {}
+
+void Window_Main::Btn_Mount_Closing() {}
+
+void Window_Main::Btn_SaveAsShellScript_Pressed() {}
+
+void Window_Main::Btn_SaveAsShellScript_Opening() {}
+
+void Window_Main::Btn_SaveAsShellScript_Closing() {}
+
+void Window_Main::Btn_CopyToClipBoard_Pressed() {}
+
+void Window_Main::Btn_CopyToClipBoard_Opening() {}

@@ -1,5 +1,7 @@
 #include "platform/DesktopServices.h"
 
+#include "platform/AppStandIns.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
@@ -80,7 +82,12 @@ QStringList DesktopFolders::applicationsFolders() const
     const QString overridden = qEnvironmentVariable("QM_APPLICATIONS_DIR");
     if (!overridden.isEmpty())
         return {overridden};
+#ifdef Q_OS_MACOS
     return {QStringLiteral("/Applications")};
+#else
+    // No bundles here: the stand-ins made at start play the applications folder.
+    return {AppStandIns::ApplicationsFolder(AppStandIns::Root(applicationDataFolder()))};
+#endif
 }
 
 QString DesktopFolders::resourcesFolder() const
@@ -168,4 +175,18 @@ int KeyringFolderKeychains::getName(int index, std::uint8_t (&buffer)[256]) cons
     buffer[0] = static_cast<std::uint8_t>(name.size());
     std::memcpy(buffer + 1, name.constData(), static_cast<size_t>(name.size()));
     return 0;
+}
+
+StandInLauncher::StandInLauncher(QString root) : mRoot(std::move(root)) {}
+
+void StandInLauncher::prepare(const QString& resourcesFolder)
+{
+    AppStandIns::Build(mRoot,
+                       qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts),
+                       QDir(resourcesFolder).filePath(QStringLiteral("quillmere-open")));
+}
+
+QString StandInLauncher::openProgramFolder() const
+{
+    return AppStandIns::OpenProgramFolder(mRoot);
 }

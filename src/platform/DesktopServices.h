@@ -75,3 +75,24 @@ private:
     QStringList files() const;
     QString mFolder;
 };
+
+// The system's own `open` (macOS).
+class SystemLauncher : public LauncherService
+{
+public:
+    QString openProgramFolder() const override { return {}; }
+};
+
+// Linux: the stand-ins of AppStandIns in the user's application-data folder.
+class StandInLauncher : public LauncherService
+{
+public:
+    explicit StandInLauncher(QString root);
+    // Makes the stand-ins afresh from the programs on PATH, with the `open`
+    // found in resourcesFolder.
+    void prepare(const QString& resourcesFolder);
+    QString openProgramFolder() const override;
+
+private:
+    QString mRoot;
+};

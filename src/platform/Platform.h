@@ -96,7 +96,8 @@ public:
     virtual QString applicationDataFolder() const = 0;
     // The system's volumes folder: "/Volumes" unless QM_VOLUMES_DIR says otherwise.
     virtual QString volumesFolder() const = 0;
-    // Folders searched for terminal applications, most specific first.
+    // Folders searched for terminal applications, most specific first; the
+    // first is the system's applications folder.
     virtual QStringList applicationsFolders() const = 0;
     // Files installed with the application (the bundle's Resources folder).
     virtual QString resourcesFolder() const = 0;
@@ -145,6 +146,18 @@ public:
     virtual int getName(int index, std::uint8_t (&buffer)[256]) const = 0;
 };
 
+// Starting applications with `open` from the background shell. The system's
+// own `open` serves where there is one; elsewhere a stand-in does (see
+// AppStandIns).
+class LauncherService
+{
+public:
+    virtual ~LauncherService() = default;
+    // A folder the background shell searches before its inherited PATH, so
+    // that the `open` in it is found first; empty when the system's own serves.
+    virtual QString openProgramFolder() const = 0;
+};
+
 class Platform
 {
 public:
@@ -161,6 +174,7 @@ public:
     std::unique_ptr<SystemIconService> icons;
     std::unique_ptr<UrlService> urls;
     std::unique_ptr<KeychainService> keychains;
+    std::unique_ptr<LauncherService> launcher;
 
     // The installed platform. Installing replaces the previous one.
     static Platform& get();

@@ -1,11 +1,15 @@
 // The application object: start-up order, version texts, unhandled failures.
 
 #include "FakePlatform.h"
+#include "ProcessProbe.h"
 #include "core/AppException.h"
+#include "core/GlobalsShell.h"
 #include "core/gui/App.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mount/KeyChainHandleCLass.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -21,10 +25,40 @@ protected:
         calls << "AddApplVersionToAboutMenu";
         App::AddApplVersionToAboutMenu();
     }
+    void StartBackgroundShell() override
+    {
+        calls << "StartBackgroundShell";
+        App::StartBackgroundShell();
+    }
+    void QueueShellStartupCommands() override
+    {
+        calls << "QueueShellStartupCommands";
+        App::QueueShellStartupCommands();
+    }
+    void ReleaseKeyChainHandle() override
+    {
+        calls << "ReleaseKeyChainHandle";
+        App::ReleaseKeyChainHandle();
+    }
+    void CloseBackgroundShell() override
+    {
+        calls << QStringLiteral("CloseBackgroundShell(keychain=%1)").arg(bool(mKeyChainHandle));
+        App::CloseBackgroundShell();
+    }
+    void SearchKnownTerm() override
+    {
+        calls << "SearchKnownTerm";
+        App::SearchKnownTerm();
+    }
     void SetMountRoot() override
     {
         calls << "SetMountRoot";
         App::SetMountRoot();
+    }
+    void LoadRegisterServer() override
+    {
+        calls << "LoadRegisterServer";
+        App::LoadRegisterServer();
     }
     void CreateKeyChainHandle() override
     {
@@ -50,6 +84,7 @@ class TestApp : public QObject
     Q_OBJECT
 private slots:
     void openingRunsStepsInOrder();
+    void backgroundShellStartsInTheHomeFolder();
     void mountRootGetsOneSlash_data();
     void mountRootGetsOneSlash();
     void versionTexts();
@@ -65,11 +100,57 @@ void TestApp::openingRunsStepsInOrder()
     RecordingApp app;
     app.mRegServerListIsDirty = true;
     app.Event_Opening();
-    QCOMPARE(app.calls, (QStringList{"AddApplVersionToAboutMenu", "SetMountRoot",
-                                     "CreateKeyChainHandle(dirty=0)"}));
+    QCOMPARE(app.calls, (QStringList{"AddApplVersionToAboutMenu", "StartBackgroundShell",
+                                     "QueueShellStartupCommands", "SearchKnownTerm", "SetMountRoot",
+                                     "LoadRegisterServer", "CreateKeyChainHandle(dirty=0)"}));
     QVERIFY(app.mKeyChainHandle);
+    QVERIFY(Globals::mAsyncShell);
+    QCOMPARE(Globals::mAsyncShell->ExecuteMode(), ShellProcess::Interactive);
+    QCOMPARE(Globals::mAsyncShell->Backend(), QStringLiteral("bash"));
+    QCOMPARE(Globals::mAsyncShell->TimerPeriod(), 200);
+    QVERIFY(Globals::mAsyncShell->TimerEnabled());
+
+    app.calls.clear();
     app.Event_Closing();
+    QCOMPARE(app.calls, (QStringList{"ReleaseKeyChainHandle", "CloseBackgroundShell(keychain=0)"}));
     QVERIFY(!app.mKeyChainHandle);
+    QVERIFY(!Globals::mAsyncShell);
+}
+
+void TestApp::backgroundShellStartsInTheHomeFolder()
+{
+    FakePlatform fake;
+    const QString canary = fake.scratch() + "/canary";
+    // A home folder whose name would run commands if it reached bash unquoted.
+    fake.folders.home =
+        fake.scratch() +
+        QStringLiteral("/it's $(touch %1) `touch %1` \"q\"  two\nlines").arg(canary);
+    QVERIFY(QDir().mkpath(fake.folders.home));
+
+    App app;
+    app.Event_Opening();
+    AsyncShellClass& shell = *Globals::mAsyncShell;
+    QTRY_VERIFY_WITH_TIMEOUT(shell.PID() > 0, 10000);
+    const qint64 pid = shell.PID();
+    const QString cwd = QStringLiteral("/proc/%1/cwd").arg(pid);
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(cwd).symLinkTarget(), fake.folders.home, 10000);
+
+    // "pwd" answers with the folder (the terminal ends its lines with CR LF).
+    QString out;
+    const QString printed = QString(fake.folders.home).replace("\n", "\r\n") + "\r\n";
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            while (shell.HasShellResponse().first)
+                out += shell.ReadReturnData();
+            return out.contains(printed);
+        }(),
+        10000);
+    QVERIFY(!QFile::exists(canary));
+
+    app.Event_Closing();
+    QVERIFY(!Globals::mAsyncShell);
+    QVERIFY(ProcessProbe::isGone(pid));
+    QVERIFY(ProcessProbe::liveSessionMembers(pid).isEmpty());
 }
 
 void TestApp::mountRootGetsOneSlash_data()
@@ -91,6 +172,7 @@ void TestApp::mountRootGetsOneSlash()
     App app;
     app.Event_Opening();
     QCOMPARE(app.mMountPath, expected);
+    app.Event_Closing();
 }
 
 void TestApp::versionTexts()

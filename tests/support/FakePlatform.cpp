@@ -66,7 +66,8 @@ FakePlatform::FakePlatform()
       folders(put<FakeFolders>(Platform::get().folders)),
       appearance(put<FakeAppearance>(Platform::get().appearance)),
       icons(put<FakeIcons>(Platform::get().icons)), urls(put<FakeUrls>(Platform::get().urls)),
-      keychains(put<FakeKeychains>(Platform::get().keychains)), mParts(std::make_unique<Parts>())
+      keychains(put<FakeKeychains>(Platform::get().keychains)),
+      launcher(put<FakeLauncher>(Platform::get().launcher)), mParts(std::make_unique<Parts>())
 {
     const QString root = mParts->dir.path();
     for (const char* sub : {"home", "appdata", "Volumes", "Applications", "resources"})

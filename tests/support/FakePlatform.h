@@ -141,6 +141,13 @@ public:
     int getName(int index, std::uint8_t (&buffer)[256]) const override;
 };
 
+class FakeLauncher : public LauncherService
+{
+public:
+    QString folder;
+    QString openProgramFolder() const override { return folder; }
+};
+
 // Installs a fresh fake platform and gives typed access to its services.
 // Temporary folders (home, application data, volumes) are made per instance.
 class FakePlatform
@@ -162,6 +169,7 @@ public:
     FakeIcons& icons;
     FakeUrls& urls;
     FakeKeychains& keychains;
+    FakeLauncher& launcher;
 
     // A scratch folder removed with the fake.
     QString scratch() const;

@@ -1,8 +1,17 @@
 #include "core/gui/App.h"
 
 #include "core/BMString.h"
+#include "core/GlobalsFolders.h"
+#include "core/GlobalsShell.h"
+#include "core/ServerStore.h"
+#include "mainwindow/Window_Main.h"
 #include "mount/KeyChainHandleCLass.h"
 #include "platform/Platform.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 
 namespace {
 App* gApp = nullptr;
@@ -48,14 +57,54 @@ QString App::VersionText() const
 void App::Event_Opening()
 {
     AddApplVersionToAboutMenu();
+    StartBackgroundShell();
+    QueueShellStartupCommands();
+    SearchKnownTerm();
     SetMountRoot();
+    LoadRegisterServer();
     mRegServerListIsDirty = false;
     CreateKeyChainHandle();
 }
 
 void App::AddApplVersionToAboutMenu()
 {
-    // The About item arrives with the menu bar.
+    if (!mMenuBar)
+        return;
+    QMenu* help = mMenuBar->findChild<QMenu*>(QStringLiteral("HelpMenu"));
+    QAction* about =
+        help ? help->findChild<QAction*>(QStringLiteral("HelpAboutQuillmere")) : nullptr;
+    if (!about)
+        return;
+    about->setText(BMString::FormatString(about->text(), {VersionText()}));
+}
+
+void App::StartBackgroundShell()
+{
+    Globals::CreateAsyncShell(ShellProcess::Interactive);
+    // Where the system has no `open`, our own comes first on the shell's PATH.
+    if (Platform::get().launcher)
+        Globals::mAsyncShell->SetPathPrefix(Platform::get().launcher->openProgramFolder());
+    Globals::mAsyncShell->StartTimer(200);
+}
+
+void App::QueueShellStartupCommands()
+{
+    AsyncShellClass& shell = *Globals::mAsyncShell;
+    shell.RequestExecCMD(QStringLiteral("PROMPT='$ '"), QString());
+    shell.RequestExecCMD(BMString::FormatString(QStringLiteral("cd %s"),
+                                                {Platform::get().folders->homeFolderShellPath()}),
+                         QString());
+    shell.RequestExecCMD(QStringLiteral("pwd"), QString());
+}
+
+void App::SearchKnownTerm()
+{
+    mTerminalProgram.clear();
+    mTerminalPath.clear();
+    const QStringList folders = Platform::get().folders->applicationsFolders();
+    mTermList.append(TerminalDiscovery::Search(folders.value(0)));
+    mTerminalPath = mTermList.constFirst().first;
+    mTerminalProgram = mTermList.constFirst().second;
 }
 
 void App::SetMountRoot()
@@ -66,6 +115,50 @@ void App::SetMountRoot()
     mMountPath = root;
 }
 
+void App::LoadRegisterServer()
+{
+    const QString folder = ServerStore::StoreFolder(Globals::GetApplecationDataFolder());
+    try {
+        std::optional<QList<ServerInfo>> loaded = ServerStore::Load(folder);
+        if (loaded)
+            mServerRegList = std::make_shared<QList<ServerInfo>>(std::move(*loaded));
+    } catch (const AppException& e) {
+        // A store that cannot be read must not keep the application from
+        // starting; the file stays untouched and the next save keeps it as a backup.
+        mServerRegList = std::make_shared<QList<ServerInfo>>();
+        Platform::get().messageBox->showMessage(
+            BMString::FormatString(StoreStrings::LoadFailed(), {e.message()}));
+    }
+}
+
+void App::SaveRegsterServer()
+{
+    if (!mRegServerListIsDirty)
+        return;
+    // The working list lives in the main window; without one there is nothing to save.
+    const Window_Main* main = Window_Main::existing();
+    if (!main)
+        return;
+    const QList<ServerInfo> servers =
+        main->mRegisteredServerList ? *main->mRegisteredServerList : QList<ServerInfo>();
+
+    const QString folder = ServerStore::StoreFolder(Globals::GetApplecationDataFolder());
+    try {
+        ServerStore::MakeFolder(folder);
+        if (QFileInfo::exists(QDir(folder).filePath(ServerStore::StoreFileName())))
+            RenameOldFiles(folder, ServerStore::StoreFileName());
+        ServerStore::Write(folder, servers);
+    } catch (const AppException& e) {
+        Platform::get().messageBox->showMessage(
+            BMString::FormatString(StoreStrings::SaveFailed(), {e.message()}));
+    }
+}
+
+void App::RenameOldFiles(const QString& folder, const QString& fileName)
+{
+    ServerStore::RenameOldFiles(folder, fileName);
+}
+
 void App::CreateKeyChainHandle()
 {
     mKeyChainHandle = std::make_unique<KeyChainHandleCLass>();
@@ -73,8 +166,19 @@ void App::CreateKeyChainHandle()
 
 void App::Event_Closing()
 {
+    ReleaseKeyChainHandle();
+    CloseBackgroundShell();
+}
+
+void App::ReleaseKeyChainHandle()
+{
     if (mKeyChainHandle)
         mKeyChainHandle.reset();
+}
+
+void App::CloseBackgroundShell()
+{
+    Globals::DisposeAsyncShell();
 }
 
 bool App::Event_UnhandledException(const QString& message, int errorNumber)
@@ -83,6 +187,13 @@ bool App::Event_UnhandledException(const QString& message, int errorNumber)
         BMString::FormatString(QStringLiteral("%s : %s"), {message, QString::number(errorNumber)});
     Platform::get().messageBox->showMessage(
         QStringLiteral("ハンドル出来ていない例外が発生しました") + QLatin1Char('\n') + detail);
+    return false;
+}
+
+bool App::_File_SaveAsShell_Action()
+{
+    // Saving the command line as a shell script arrives with the command-line
+    // builder; until then the item handles nothing.
     return false;
 }
 

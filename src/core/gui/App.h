@@ -8,8 +8,13 @@
 // as a side effect, the class also offers existing(), which may return null.
 
 #include "core/AppException.h"
+#include "core/ServerInfo.h"
+#include "core/TerminalDiscovery.h"
 
+#include <QList>
+#include <QMenuBar>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -37,10 +42,19 @@ public:
     QString mPackageInfo;
     void SetVersionData();
 
+    // The application's menu bar (the shared MainMenuBar), set at early start-up.
+    QPointer<QMenuBar> mMenuBar;
+
     // State that outlives the windows.
     QString mMountPath;
+    // The chosen terminal: its folder and its name without ".app".
     QString mTerminalPath;
     QString mTerminalProgram;
+    // The terminal programs found at start-up, in discovery order.
+    QList<TerminalEntry> mTermList;
+    // The registered servers as loaded from the store. The main window adopts
+    // this very list object as its working list when it is not empty.
+    std::shared_ptr<QList<ServerInfo>> mServerRegList = std::make_shared<QList<ServerInfo>>();
     bool mRegServerListIsDirty = false;
     std::unique_ptr<KeyChainHandleCLass> mKeyChainHandle;
 
@@ -50,7 +64,12 @@ public:
     // Shows the fixed failure message; always answers false (not handled).
     bool Event_UnhandledException(const QString& message, int errorNumber);
 
-    // Menu handlers.
+    // Writes the main window's working list to the registered-server store when
+    // the list changed in this run; tells the user when that fails.
+    virtual void SaveRegsterServer();
+
+    // Menu handlers, registered by item name at early start-up.
+    bool _File_SaveAsShell_Action();
     bool _HelpAboutQuillmere_Action(int index);
 
     // "(Ver. 2.05.0 Build 155)" from the version data.
@@ -59,6 +78,21 @@ public:
 protected:
     // The steps of Event_Opening, in order; protected so a test can watch the order.
     virtual void AddApplVersionToAboutMenu();
+    // Makes the background shell and starts its request pump (200 ms).
+    virtual void StartBackgroundShell();
+    // Queues the shell's start-up requests: the prompt, "cd" to the home
+    // folder, "pwd".
+    virtual void QueueShellStartupCommands();
+    // Fills mTermList and chooses its first entry.
+    virtual void SearchKnownTerm();
     virtual void SetMountRoot();
+    // Reads the registered-server store into mServerRegList.
+    virtual void LoadRegisterServer();
     virtual void CreateKeyChainHandle();
+    // The steps of Event_Closing, in order.
+    virtual void ReleaseKeyChainHandle();
+    virtual void CloseBackgroundShell();
+
+    // Turns the store file into the newest numbered backup (see ServerStore).
+    void RenameOldFiles(const QString& folder, const QString& fileName);
 };

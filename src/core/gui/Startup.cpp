@@ -1,6 +1,7 @@
 #include "core/gui/Startup.h"
 
 #include "core/gui/App.h"
+#include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/Window_Main.h"
 
@@ -8,12 +9,27 @@
 
 namespace {
 
-// Creates the application object with its version data.
+// Creates the application object with its version data and menu bar.
 std::unique_ptr<App> NewAppInstance()
 {
     auto app = std::make_unique<App>();
     app->SetVersionData();
+    app->mMenuBar = MainMenuBar::instance();
     return app;
+}
+
+// The two menu items that the application object answers.
+void ApplicationAddMenuHandlers()
+{
+    MainMenuBar* bar = MainMenuBar::instance();
+    bar->AddMenuHandler(QStringLiteral("File_SaveAsShell"), [](int) {
+        App* app = App::instance();
+        return app && app->_File_SaveAsShell_Action();
+    });
+    bar->AddMenuHandler(QStringLiteral("HelpAboutQuillmere"), [](int index) {
+        App* app = App::instance();
+        return app && app->_HelpAboutQuillmere_Action(index);
+    });
 }
 
 } // namespace
@@ -23,6 +39,7 @@ int RunQuillmere(QuillmereApplication& application)
     // Early start-up. High-resolution support is always on in Qt 6, and the
     // palette follows the desktop's light or dark appearance.
     std::unique_ptr<App> app = NewAppInstance();
+    ApplicationAddMenuHandlers();
 
     // The opening must finish before the default window is made: the window's
     // server list adopts what the opening loaded.

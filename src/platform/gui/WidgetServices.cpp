@@ -1,5 +1,6 @@
 #include "platform/gui/WidgetServices.h"
 
+#include "platform/AppStandIns.h"
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
@@ -80,5 +81,13 @@ std::unique_ptr<Platform> createPlatform()
     p->icons = std::make_unique<StyleIcons>();
     p->urls = std::make_unique<DesktopUrls>();
     p->keychains = std::make_unique<KeyringFolderKeychains>();
+#ifdef Q_OS_MACOS
+    p->launcher = std::make_unique<SystemLauncher>();
+#else
+    auto launcher =
+        std::make_unique<StandInLauncher>(AppStandIns::Root(p->folders->applicationDataFolder()));
+    launcher->prepare(p->folders->resourcesFolder());
+    p->launcher = std::move(launcher);
+#endif
     return p;
 }

@@ -1,0 +1,139 @@
+#include "core/AsyncShellClass.h"
+
+#include "platform/Platform.h"
+
+#include <QTimer>
+
+#include <typeinfo>
+
+namespace {
+using Request = std::pair<QString, QString>;
+
+QString environmentShell()
+{
+    if (Platform::isInstalled() && Platform::get().environment)
+        return Platform::get().environment->value(QStringLiteral("SHELL"));
+    return qEnvironmentVariable("SHELL");
+}
+} // namespace
+
+AsyncShellClass::AsyncShellClass(ExecuteModes mode)
+{
+    const QString shell = environmentShell();
+    mTimer = std::make_unique<QTimer>();
+    mTimer->setInterval(250);
+    mTimer->setSingleShot(false);
+    connect(mTimer.get(), &QTimer::timeout, this, [this] { TimerAction(mTimer.get()); });
+    SetExecuteMode(mode);
+    SetArguments(QString());
+    mPassedCmdLine.clear();
+    SetBackend(shell);
+    mQueue = std::make_unique<PreemptiveQueue>();
+    mReturnDataQueue = std::make_unique<PreemptiveQueue>();
+}
+
+AsyncShellClass::~AsyncShellClass()
+{
+    mTimer->stop();
+    mTimer->disconnect(this);
+    mTimer.reset();
+    if (mReturnDataQueue->DataAvailable())
+        mReturnDataQueue->RemoveAll();
+    mReturnDataQueue.reset();
+    if (mQueue->DataAvailable())
+        mQueue->RemoveAll();
+    mQueue.reset();
+}
+
+void AsyncShellClass::RequestExecCMD(const QString& command, const QString& parameter)
+{
+    mPassedCmdLine = command;
+    mPassedParam = parameter;
+    mQueue->EnQueue(QVariant::fromValue(Request(command, parameter)));
+    if (!mTimer->isActive())
+        mTimer->start(); // a running pump keeps its rhythm
+}
+
+void AsyncShellClass::StartTimer(int milliseconds)
+{
+    mTimer->setInterval(milliseconds);
+    mTimer->start();
+}
+
+int AsyncShellClass::TimerPeriod() const
+{
+    return mTimer->interval();
+}
+
+bool AsyncShellClass::TimerEnabled() const
+{
+    return mTimer->isActive();
+}
+
+std::pair<bool, int> AsyncShellClass::HasShellResponse() const
+{
+    const bool waiting = mReturnDataQueue->DataAvailable();
+    return {waiting, mReturnDataQueue->Count()};
+}
+
+QString AsyncShellClass::ReadReturnData()
+{
+    if (!mReturnDataQueue->DataAvailable())
+        return QString();
+    return mReturnDataQueue->DeQueue().toString();
+}
+
+void AsyncShellClass::Event_DataAvailable()
+{
+    mReturnDataQueue->EnQueue(ReadAll());
+}
+
+void AsyncShellClass::TimerAction(QTimer* /*timer*/)
+{
+    Poll();
+    if (IsRunning()) {
+        // A plain command that still runs keeps the next request waiting;
+        // only the interactive shell takes requests while it runs.
+        if (ExecuteMode() == Interactive)
+            ProcessNextCmd();
+    } else if (ExecuteMode() != Interactive) {
+        ProcessNextCmd();
+    } else {
+        Execute(Backend());
+    }
+}
+
+QString AsyncShellClass::RequestText(const QString& command, const QString& parameter)
+{
+    QString line = command;
+    qsizetype lead = 0;
+    while (lead < line.size() && line.at(lead) == QLatin1Char(' '))
+        ++lead;
+    line.remove(0, lead);
+    if (!parameter.isEmpty()) {
+        if (!line.isEmpty() && !line.endsWith(QLatin1Char(' ')))
+            line += QLatin1Char(' ');
+        line += parameter;
+    }
+    if (!line.isEmpty() && !line.endsWith(QLatin1Char(' ')))
+        line += QLatin1Char(' ');
+    return line;
+}
+
+void AsyncShellClass::ProcessNextCmd()
+{
+    if (!mQueue->DataAvailable())
+        return;
+    const QVariant item = mQueue->DeQueue();
+    if (item.metaType() != QMetaType::fromType<Request>())
+        throw std::bad_cast();
+    const Request request = item.value<Request>();
+    if (ExecuteMode() == Interactive) {
+        const QString text = RequestText(request.first, request.second);
+        if (!text.isEmpty())
+            Write(text);
+        WriteLine(LineEnd());
+    } else {
+        Execute(request.first, request.second);
+    }
+}

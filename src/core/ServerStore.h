@@ -1,0 +1,71 @@
+#pragma once
+// The registered-server store: one XML file in the application's own folder of
+// the user's application-data folder, with up to ten numbered backups of the
+// versions it replaced. The routines here take the store folder, so they work
+// on any folder; the application object supplies the real one.
+//
+// Failures (a folder that cannot be made, a file that cannot be read, written
+// or renamed, a store that is not well-formed) throw AppException with
+// AppError::Io; the message names the file and the reason.
+
+#include "core/LocalizedText.h"
+#include "core/ServerInfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace ServerStore {
+
+// "RegsteredServer.xml"
+QString StoreFileName();
+
+// The store folder: the child of the application-data folder named by the
+// bundle identifier.
+QString StoreFolder(const QString& applicationDataFolder);
+
+// The store as XML text: root "ServerList", one "Server" element per entry in
+// list order, attributes "ID", "UserName", "ServerAddress", "DirPath",
+// "IconPath" in this order.
+QByteArray Serialise(const QList<ServerInfo>& servers);
+
+// The entries of store text: every element child of the document's first
+// element, whatever the names; a missing attribute leaves its field empty.
+// Throws when the text is not well-formed XML; source names it in the message.
+QList<ServerInfo> Parse(const QByteArray& data, const QString& source = QString());
+
+// The entries of the store file in folder, or nothing when the folder or the
+// file does not exist.
+std::optional<QList<ServerInfo>> Load(const QString& folder);
+
+// Numbered backups: base(10).ext is deleted, base(9).ext .. base(1).ext each
+// move up by one, and the file fileName in folder is copied to base(1).ext.
+// Does nothing but the deletion when fileName does not exist. fileName must
+// contain a dot.
+void RenameOldFiles(const QString& folder, const QString& fileName);
+
+// Makes folder (and its parents) when missing.
+void MakeFolder(const QString& folder);
+
+// Replaces the store file in folder with servers in one step (the old file
+// stays whole until the new one is complete); an empty list removes the store
+// file instead, so that the next start finds none.
+void Write(const QString& folder, const QList<ServerInfo>& servers);
+
+// The whole save: MakeFolder, turns an existing store into
+// backup (1) with RenameOldFiles, then Write.
+void Save(const QString& folder, const QList<ServerInfo>& servers);
+
+} // namespace ServerStore
+
+// Messages about the store; "%s" is the file and the reason.
+namespace StoreStrings {
+QM_TEXT(StoreStrings, LoadFailed,
+        "The list of registered servers could not be read.\n%s\nThe list starts empty. The file "
+        "is left as it is and is kept as a backup when the list is next saved.")
+QM_TEXT(StoreStrings, SaveFailed,
+        "The list of registered servers could not be saved.\n%s\nThe previously saved list is "
+        "kept.")
+} // namespace StoreStrings

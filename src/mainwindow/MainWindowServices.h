@@ -1,0 +1,49 @@
+#pragma once
+// What the option panels and the program's controls use of the main window.
+//
+// The main window implements this interface and registers itself as the
+// first thing its constructor does, so that a control reaching the main
+// window while the window is still being built finds that window and never
+// makes a second one. Callers reach it at each use through Current(), which
+// never creates a window; it answers null before the main window exists and
+// after it is gone. A test window laid out like the main window can stand in.
+
+#include <QString>
+
+class Container_Panel;
+class Container_BevelBtn;
+
+class MainWindowServices
+{
+public:
+    MainWindowServices() = default;
+    MainWindowServices(const MainWindowServices&) = delete;
+    MainWindowServices& operator=(const MainWindowServices&) = delete;
+    virtual ~MainWindowServices();
+
+    // The registered main window, or null.
+    static MainWindowServices* Current();
+    // Registers the main window; a later registration replaces an earlier one.
+    static void Register(MainWindowServices* window);
+    // Removes the registration when it is this window's.
+    static void Unregister(MainWindowServices* window);
+
+    // The embedded Basic and Expert option panels and the switch between them.
+    // The main window overrides these with its own control accessors, which
+    // return the panels' own classes.
+    virtual Container_Panel* Container_BasicPanel1() = 0;
+    virtual Container_Panel* Container_ExpeartPanel1() = 0;
+    virtual Container_BevelBtn* Container_BevelBtn1() = 0;
+
+    // Gives the keyboard focus to the window itself, so that none of its
+    // controls keeps it.
+    virtual void SetFocus() = 0;
+
+    // Fills the Basic panel's mount-point and volume-name fields from its
+    // server fields.
+    virtual void GenerateCliantInfoFromServerInfo() = 0;
+
+    // The volume name given to the volume-name option; the Basic panel writes
+    // its volume-name field's text into it at every change.
+    QString mVolumeName;
+};

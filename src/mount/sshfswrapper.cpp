@@ -1,0 +1,159 @@
+#include "mount/sshfswrapper.h"
+
+#include "core/AppException.h"
+#include "core/BMString.h"
+#include "mount/MountStrings.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QLibrary>
+
+namespace {
+
+const QString kDefaultCommand = QStringLiteral("/usr/local/bin/sshfs ");
+
+#ifdef Q_OS_MACOS
+const QString kLibraryName = QStringLiteral("libvoskel3.dylib");
+#else
+const QString kLibraryName = QStringLiteral("libvoskel3.so");
+#endif
+
+// Overwrites the characters before the text is let go.
+void wipe(QString& text)
+{
+    text.fill(QChar(0));
+    text.clear();
+}
+
+void wipe(QByteArray& bytes)
+{
+    volatile char* p = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        p[i] = 0;
+    bytes.clear();
+}
+
+} // namespace
+
+sshfswrapper::sshfswrapper() : mSshfsPath(kDefaultCommand) {}
+
+sshfswrapper::~sshfswrapper()
+{
+    mOptionList.clear();
+    wipe(mPasswordStr);
+}
+
+void sshfswrapper::UserAndHost(const QString& value)
+{
+    mUserAndHostStr = value;
+}
+
+void sshfswrapper::RemotePath(const QString& value)
+{
+    mRemotePath = value;
+}
+
+void sshfswrapper::MountPoint(const QString& value)
+{
+    mMountPoint = value;
+}
+
+void sshfswrapper::Command(const QString& nativePath)
+{
+    mSshfsPath = QFileInfo(nativePath);
+}
+
+QStringList& sshfswrapper::OptionList()
+{
+    return mOptionList;
+}
+
+void sshfswrapper::setPasswordSource(std::function<QString()> source)
+{
+    mPasswordSource = std::move(source);
+}
+
+void sshfswrapper::setLibraryFile(const QString& file)
+{
+    mLibraryFile = file;
+}
+
+QString sshfswrapper::libraryFile() const
+{
+    if (!mLibraryFile.isEmpty())
+        return QFileInfo(mLibraryFile).absoluteFilePath();
+    return QDir(Platform::get().folders->frameworksFolder()).absoluteFilePath(kLibraryName);
+}
+
+void sshfswrapper::DoMount()
+{
+    if (mUserAndHostStr.isEmpty() || mRemotePath.isEmpty() || mMountPoint.isEmpty())
+        return;
+
+    mPasswordStr = mPasswordSource ? mPasswordSource().trimmed() : QString();
+    mExtraOptionsStr = mOptionList.join(QLatin1Char(' '));
+
+    // Loaded from its one known place at every mount: never through a search
+    // path (QLibrary is only given a file that exists).
+    const QString file = libraryFile();
+    QLibrary library(file);
+    MountFunction mountFunction = nullptr;
+    if (QFileInfo(file).isFile() && library.load())
+        mountFunction = reinterpret_cast<MountFunction>(library.resolve(kFunctionName));
+    if (!mountFunction) {
+        wipe(mPasswordStr);
+        if (library.isLoaded())
+            library.unload();
+        throw AppException(
+            QStringLiteral("Function not found: %1 in %2").arg(QLatin1String(kFunctionName), file),
+            AppError::FunctionNotFound);
+    }
+
+    QByteArray userAndHost = mUserAndHostStr.toUtf8();
+    QByteArray remotePath = mRemotePath.toUtf8();
+    QByteArray mountPoint = mMountPoint.toUtf8();
+    QByteArray password = mPasswordStr.toUtf8();
+    QByteArray options = mExtraOptionsStr.toUtf8();
+
+    const std::int32_t code =
+        mountFunction(userAndHost.constData(), remotePath.constData(), mountPoint.constData(),
+                      password.constData(), options.constData());
+
+    wipe(password);
+    userAndHost.clear();
+    remotePath.clear();
+    mountPoint.clear();
+    options.clear();
+    wipe(mPasswordStr);
+    library.unload();
+
+    if (code != 0)
+        ReportResult(code);
+}
+
+void sshfswrapper::ReportResult(std::int32_t code)
+{
+    QString text;
+    switch (code) {
+    case -1:
+        text = MountStrings::NoMountPoint();
+        break;
+    case -2:
+        text = MountStrings::FailCallProcess();
+        break;
+    case 1:
+        text = MountStrings::FailAuth();
+        break;
+    case 127:
+        text = MountStrings::CmdNotFound();
+        break;
+    case 255:
+        text = MountStrings::FailConnect();
+        break;
+    default:
+        text = MountStrings::CantMount();
+        break;
+    }
+    Platform::get().messageBox->showMessage(
+        BMString::FormatString(text, QStringList{QString::number(code)}));
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A multi-column list whose rows alternate between two named system colours
+// that follow the light or dark appearance, and whose column headers are drawn
+// by BMUtility::PaintHeaderContent.
+
+#include <QTreeWidget>
+
+class QPainter;
+
+class AltBGColor_ListBox : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit AltBGColor_ListBox(QWidget* parent = nullptr);
+
+    // Fills the cell (0, 0, cell's width and height in g's coordinates) with
+    // "contentBackgroundColor" for even rows and "secondaryContentBackgroundColor"
+    // for odd ones, looked up at every call. Answers false: the list's own
+    // drawing (selection, text) follows.
+    virtual bool Event_PaintCellBackground(QPainter& g, const QSize& cell, int row, int column);
+
+    // Draws the header text of column centred in the header cell (g's origin is
+    // the cell's top left); answers what BMUtility::PaintHeaderContent answers.
+    virtual bool Event_PaintHeaderContent(QPainter& g, const QSize& cell, int column);
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Lists the children of a base folder: one row per child whose name contains
+// no entry of the skip list, with the child's path and its number of items.
+
+#include "panels/AltBGColor_ListBox.h"
+
+#include <QStringList>
+
+class DirectoryListBox : public AltBGColor_ListBox
+{
+    Q_OBJECT
+public:
+    explicit DirectoryListBox(QWidget* parent = nullptr);
+
+    // Stores path with one leading and one trailing "/" added where missing.
+    void SetBaseDir(const QString& path);
+    // Names containing any of these (letter case ignored) are not listed.
+    void SetExclusiveList(const QStringList& list);
+    // Refills the rows from the base folder; leaves them as they are when the
+    // folder does not exist.
+    void SearchDirectory();
+
+    QString BaseDirectory() const { return mBaseDirectory; }
+
+    // Column 1's text for a child without items.
+    static QString EmptyText();
+
+private:
+    static bool CheckSkipList(const QString& name, const QStringList& list);
+
+    QString mBaseDirectory = QStringLiteral("/Volumes/");
+    QStringList mExclusiveList;
+};

@@ -1,0 +1,45 @@
+#include "panels/Fence.h"
+
+#include "platform/Platform.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+Fence::Fence(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Fence::Event_Paint(QPainter& g, const QRegion& areas)
+{
+    Q_UNUSED(areas);
+    const AppearanceService& appearance = *Platform::get().appearance;
+    const QColor color = appearance.namedColor(
+        appearance.isDarkAppearance() ? QStringLiteral("underPageBackgroundColor")
+                                      : QStringLiteral("secondaryContentBackgroundColor"));
+    g.fillRect(QRect(0, 0, width(), height()), color);
+}
+
+void Fence::paintEvent(QPaintEvent* event)
+{
+    QPainter g(this);
+    Event_Paint(g, event->region());
+}
+
+void Fence::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::ThemeChange:
+        // The appearance may have changed: paint again once, at the next chance.
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,238 @@
+// The shared menu bar: its structure, the save item's enabling, the menu
+// handlers, the version in the About item and Quit through the main window.
+
+#include "FakePlatform.h"
+#include "core/LocalizedText.h"
+#include "core/gui/App.h"
+#include "core/gui/MainMenuBar.h"
+#include "core/gui/QuillmereApplication.h"
+#include "mainwindow/Window_Main.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// One line per menu and item: name | text | kind | shortcut text | key sequence.
+QStringList describe(const MainMenuBar& bar)
+{
+    QStringList lines;
+    for (QAction* top : bar.actions()) {
+        QMenu* menu = top->menu();
+        lines << QStringLiteral("%1 | %2 | menu | %3")
+                     .arg(menu->objectName(), menu->title(),
+                          top->property("shortcutText").toString());
+        for (QAction* item : menu->actions()) {
+            QString kind = item->isSeparator()                      ? QStringLiteral("separator")
+                           : item->menuRole() == QAction::QuitRole  ? QStringLiteral("quit")
+                           : item->menuRole() == QAction::AboutRole ? QStringLiteral("application")
+                           : item->menuRole() == QAction::NoRole    ? QStringLiteral("plain")
+                                                                    : QStringLiteral("?");
+            const QVariant shortcut = item->property("shortcutText");
+            lines << QStringLiteral("  %1 | %2 | %3 | %4 | %5")
+                         .arg(item->objectName(), item->text(), kind,
+                              shortcut.isValid() ? shortcut.toString()
+                                                 : QStringLiteral("(not set)"),
+                              item->shortcut().toString(QKeySequence::PortableText));
+        }
+    }
+    return lines;
+}
+} // namespace
+
+class TestMainMenuBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void structure();
+    void sharedInstance();
+    void saveItemFollowsSaveButton();
+    void handlersByItemName();
+    void editItemsActOnFocusedField();
+    void versionInAboutItem();
+    void quitClosesMainWindow();
+    void quitStopsWhenAWindowRefuses();
+};
+
+void TestMainMenuBar::initTestCase()
+{
+    LocalizedText::setCurrentLanguage(QStringLiteral("en"));
+}
+
+void TestMainMenuBar::structure()
+{
+    const QStringList expected{
+        "File | File | menu | ",
+        "  File_SaveAsShell | Save As Shell Script... | plain | Cmd+Cmd+S | Ctrl+S",
+        "  UntitledSeparator | - | separator | (not set) | ",
+        "  FileQuit | &Quit | quit | Cmd+Q | Ctrl+Q",
+        "EditMenu | Edit | menu | ",
+        "  EditUndo | &Undo | plain | Cmd+Z | Ctrl+Z",
+        "  EditSeparator1 | - | separator | (not set) | ",
+        "  EditCut | Cu&t | plain | Cmd+X | Ctrl+X",
+        "  EditCopy | &Copy | plain | Cmd+C | Ctrl+C",
+        "  EditPaste | &Paste | plain | Cmd+V | Ctrl+V",
+        "  EditClear | &Delete | plain |  | ",
+        "  EditSeparator2 | - | separator | (not set) | ",
+        "  EditSelectAll | Select &All | plain | Cmd+A | Ctrl+A",
+        "WindowMenu | Window | menu | ",
+        "HelpMenu | &Help | menu | ",
+        "  HelpAboutQuillmere | About Quillmere %s | application |  | ",
+    };
+    QCOMPARE(describe(*MainMenuBar::instance()), expected);
+    QCOMPARE(MainMenuBar::instance()->Item("HelpAboutQuillmere")->property("index").toInt(), 1);
+}
+
+void TestMainMenuBar::sharedInstance()
+{
+    MainMenuBar* bar = MainMenuBar::instance();
+    QCOMPARE(MainMenuBar::instance(), bar);
+    QCOMPARE(MainMenuBar::existing(), bar);
+    QCOMPARE(bar->actions().size(), 4);
+    QCOMPARE(bar->findChildren<QMenu*>().size(), 4);
+    QCOMPARE(bar->Menu("EditMenu")->actions().size(), 8);
+    QVERIFY(bar->Menu("WindowMenu")->actions().isEmpty());
+    QCOMPARE(bar->File_SaveAsShell(), bar->Item("File_SaveAsShell"));
+    QCOMPARE(bar->Item("NoSuchItem"), nullptr);
+}
+
+void TestMainMenuBar::saveItemFollowsSaveButton()
+{
+    MainMenuBar* bar = MainMenuBar::instance();
+    QAction* save = bar->File_SaveAsShell();
+    QVERIFY(!save->isEnabled()); // no Save button yet
+
+    QSignalSpy selected(bar, &MainMenuBar::MenuBarSelected);
+    {
+        QPushButton button;
+        button.setEnabled(false);
+        bar->FollowSaveButton(&button);
+        QVERIFY(!save->isEnabled());
+        button.setEnabled(true);
+        QVERIFY(save->isEnabled());
+        button.setEnabled(false);
+        QVERIFY(!save->isEnabled());
+        button.setEnabled(true);
+        emit bar->Menu("File")->aboutToShow();
+        QCOMPARE(selected.size(), 1);
+        QVERIFY(save->isEnabled());
+    }
+    // The button is gone: nothing to follow.
+    emit bar->Menu("HelpMenu")->aboutToShow();
+    QCOMPARE(selected.size(), 2);
+    QVERIFY(!save->isEnabled());
+    bar->FollowSaveButton(nullptr);
+}
+
+void TestMainMenuBar::handlersByItemName()
+{
+    MainMenuBar* bar = MainMenuBar::instance();
+    QList<int> about, saved;
+    bar->AddMenuHandler("HelpAboutQuillmere", [&](int index) {
+        about << index;
+        return true;
+    });
+    bar->AddMenuHandler("File_SaveAsShell", [&](int index) {
+        saved << index;
+        return false;
+    });
+    bar->Item("HelpAboutQuillmere")->trigger();
+    QCOMPARE(about, QList<int>{1});
+
+    QPushButton button;
+    bar->FollowSaveButton(&button);
+    bar->File_SaveAsShell()->trigger();
+    QCOMPARE(saved, QList<int>{0});
+    button.setEnabled(false);
+    bar->File_SaveAsShell()->trigger(); // a disabled item does not run
+    QCOMPARE(saved.size(), 1);
+    bar->FollowSaveButton(nullptr);
+
+    // The application object's own save handler handles nothing yet.
+    App app;
+    QCOMPARE(app._File_SaveAsShell_Action(), false);
+    QCOMPARE(app._HelpAboutQuillmere_Action(5), true);
+}
+
+void TestMainMenuBar::editItemsActOnFocusedField()
+{
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("remote/path"), &window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, 2000);
+    MainMenuBar* bar = MainMenuBar::instance();
+    bar->Item("EditSelectAll")->trigger();
+    QCOMPARE(field->selectedText(), QStringLiteral("remote/path"));
+    bar->Item("EditClear")->trigger();
+    QCOMPARE(field->text(), QString());
+    bar->Item("EditUndo")->trigger();
+    QCOMPARE(field->text(), QStringLiteral("remote/path"));
+}
+
+void TestMainMenuBar::versionInAboutItem()
+{
+    FakePlatform fake;
+    App app;
+    app.SetVersionData();
+    app.mMenuBar = MainMenuBar::instance();
+    QCOMPARE(MainMenuBar::instance()->Item("HelpAboutQuillmere")->text(),
+             QStringLiteral("About Quillmere %s"));
+    app.Event_Opening();
+    QCOMPARE(MainMenuBar::instance()->Item("HelpAboutQuillmere")->text(),
+             QStringLiteral("About Quillmere (Ver. 2.05.0 Build 155)"));
+    app.Event_Closing();
+}
+
+void TestMainMenuBar::quitClosesMainWindow()
+{
+    FakePlatform fake;
+    MainMenuBar* bar = MainMenuBar::instance();
+    Window_Main* window = Window_Main::instance();
+    QCOMPARE(window->menuBar(), bar);
+    QVERIFY(window->isVisible());
+
+    bar->Item("FileQuit")->trigger();
+    QVERIFY(!window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(Window_Main::existing(), nullptr);
+    // The shared menu bar outlives the window that owned it.
+    QCOMPARE(MainMenuBar::existing(), bar);
+    QCOMPARE(bar->parent(), nullptr);
+    QVERIFY(!bar->isVisible());
+}
+
+void TestMainMenuBar::quitStopsWhenAWindowRefuses()
+{
+    class Refusing : public QWidget
+    {
+    protected:
+        void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    };
+    Refusing refusing;
+    refusing.show();
+    QTimer::singleShot(0, [] { MainMenuBar::instance()->Item("FileQuit")->trigger(); });
+    QTimer::singleShot(300, [] { QCoreApplication::exit(42); });
+    QCOMPARE(QCoreApplication::exec(), 42);
+    QVERIFY(refusing.isVisible());
+
+    refusing.hide();
+    QTimer::singleShot(0, [] { MainMenuBar::instance()->Item("FileQuit")->trigger(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(42); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    QuillmereApplication application(argc, argv);
+    TestMainMenuBar test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_mainmenubar.moc"

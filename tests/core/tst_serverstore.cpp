@@ -1,0 +1,372 @@
+// The registered-server store: file layout, numbered backups, reading hand-made
+// and damaged files, and the application's load at start-up and save at closing.
+
+#include "FakePlatform.h"
+#include "core/ServerStore.h"
+#include "core/gui/App.h"
+#include "core/gui/QuillmereApplication.h"
+#include "mainwindow/Window_Main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using FileMap = QMap<QString, QByteArray>;
+
+ServerInfo server(const QString& id, const QString& user, const QString& address,
+                  const QString& dir, const QString& icon)
+{
+    ServerInfo s;
+    s.mIdentification = id;
+    s.mUserName = user;
+    s.mServerNameOrIP = address;
+    s.mDirectoryPath = dir;
+    s.mIconFilePath = icon;
+    return s;
+}
+
+QList<ServerInfo> twoServers()
+{
+    return {server("office", "ann", "files.example.org", "/srv/share", "/icons/office.icns"),
+            server("pi", "pi", "192.168.1.20", "/home/pi", "")};
+}
+
+FileMap filesIn(const QString& folder)
+{
+    FileMap map;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            map.insert(name, f.readAll());
+    }
+    return map;
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(data), data.size());
+}
+
+QString backup(int n)
+{
+    return QStringLiteral("RegsteredServer(%1).xml").arg(n);
+}
+
+const QString Store = QStringLiteral("RegsteredServer.xml");
+
+// The application's store folder under the fake platform.
+QString storeFolder(const FakePlatform& fake)
+{
+    return ServerStore::StoreFolder(fake.folders.appData);
+}
+
+// Makes the main window with the given working list.
+Window_Main* mainWindowWith(const QList<ServerInfo>& servers)
+{
+    Window_Main* main = Window_Main::instance();
+    *main->mRegisteredServerList = servers;
+    return main;
+}
+
+void closeMainWindow()
+{
+    delete Window_Main::existing();
+}
+
+} // namespace
+
+class TestServerStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cloneCopiesAllFields();
+    void rotation_data();
+    void rotation();
+    void exactFileBytes();
+    void roundTripKeepsEveryValue();
+    void readsHandMadeFiles_data();
+    void readsHandMadeFiles();
+    void damagedStoreStartsEmpty_data();
+    void damagedStoreStartsEmpty();
+    void missingStoreKeepsList();
+    void saveAtClosing_data();
+    void saveAtClosing();
+    void failedWriteKeepsPreviousStore();
+    void cleanup() { closeMainWindow(); }
+};
+
+void TestServerStore::cloneCopiesAllFields()
+{
+    const ServerInfo original = server("i", "u", "a", "d", "c");
+    ServerInfo copy = original.Clone();
+    QCOMPARE(copy, original);
+    copy.mIconFilePath = "other";
+    QCOMPARE(original.mIconFilePath, QStringLiteral("c"));
+}
+
+void TestServerStore::rotation_data()
+{
+    QTest::addColumn<FileMap>("before");
+    QTest::addColumn<FileMap>("after");
+
+    // Every file holds its own name, so moves show in the contents.
+    auto named = [](const QStringList& names) {
+        FileMap m;
+        for (const QString& n : names)
+            m.insert(n, n.toUtf8());
+        return m;
+    };
+
+    QTest::newRow("no store") << FileMap() << FileMap();
+    QTest::newRow("no store, backups stay but the tenth")
+        << named({backup(2), backup(10)}) << named({backup(2)});
+    QTest::newRow("store only") << named({Store})
+                                << FileMap{{Store, Store.toUtf8()}, {backup(1), Store.toUtf8()}};
+    QTest::newRow("gaps 1 and 3") << named({Store, backup(1), backup(3)})
+                                  << FileMap{{Store, Store.toUtf8()},
+                                             {backup(1), Store.toUtf8()},
+                                             {backup(2), backup(1).toUtf8()},
+                                             {backup(4), backup(3).toUtf8()}};
+
+    FileMap all = named({Store});
+    FileMap rotated{{Store, Store.toUtf8()}, {backup(1), Store.toUtf8()}};
+    for (int n = 1; n <= 10; ++n) {
+        all.insert(backup(n), backup(n).toUtf8());
+        if (n < 10)
+            rotated.insert(backup(n + 1), backup(n).toUtf8());
+    }
+    QTest::newRow("all ten: the oldest is dropped") << all << rotated;
+}
+
+void TestServerStore::rotation()
+{
+    QFETCH(FileMap, before);
+    QFETCH(FileMap, after);
+    QTemporaryDir dir;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        writeFile(dir.filePath(it.key()), it.value());
+    ServerStore::RenameOldFiles(dir.path(), Store);
+    QCOMPARE(filesIn(dir.path()), after);
+}
+
+void TestServerStore::exactFileBytes()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("com.quillmere.app");
+    ServerStore::Save(folder, twoServers());
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<ServerList>"
+        "<Server ID=\"office\" UserName=\"ann\" ServerAddress=\"files.example.org\" "
+        "DirPath=\"/srv/share\" IconPath=\"/icons/office.icns\"/>"
+        "<Server ID=\"pi\" UserName=\"pi\" ServerAddress=\"192.168.1.20\" DirPath=\"/home/pi\" "
+        "IconPath=\"\"/>"
+        "</ServerList>\n";
+    // The store alone: no backup when there was nothing to replace.
+    QCOMPARE(filesIn(folder), (FileMap{{Store, expected}}));
+}
+
+void TestServerStore::roundTripKeepsEveryValue()
+{
+    const QList<ServerInfo> servers{
+        server("a&b <c> \"d\" 'e'", "ユーザー", "münchen.example", "/Volumes/My Files/ü", ""),
+        server("  blanks  ", "tab\there", "line\nbreak", "]]> --> <!--", "/x/&amp;.icns"),
+        server("", "", "", "", "")};
+    QTemporaryDir dir;
+    ServerStore::Save(dir.path(), servers);
+    QCOMPARE(ServerStore::Load(dir.path()).value(), servers);
+}
+
+void TestServerStore::readsHandMadeFiles_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QStringList>("ids");
+
+    QTest::newRow("comment and declaration before the root")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!-- mine -->\n<ServerList><Server ID=\"a\"/>"
+                      "</ServerList>")
+        << QStringList{"a"};
+    QTest::newRow("indented") << QByteArray("<ServerList>\n  <Server ID=\"a\"/>\n  <Server "
+                                            "ID=\"b\"></Server>\n</ServerList>\n")
+                              << QStringList{"a", "b"};
+    QTest::newRow("other names are read all the same")
+        << QByteArray("<Servers><Host ID=\"a\"/><Server ID=\"b\"><Inner ID=\"x\"/></Server>"
+                      "</Servers>")
+        << QStringList{"a", "b"};
+    QTest::newRow("empty root") << QByteArray("<ServerList/>") << QStringList{};
+}
+
+void TestServerStore::readsHandMadeFiles()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QStringList, ids);
+    QStringList read;
+    for (const ServerInfo& s : ServerStore::Parse(xml))
+        read << s.mIdentification;
+    QCOMPARE(read, ids);
+}
+
+void TestServerStore::damagedStoreStartsEmpty_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("asFolder");
+    const QByteArray good = ServerStore::Serialise(twoServers());
+    QTest::newRow("truncated") << good.left(good.size() / 2) << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("not xml") << QByteArray("office,ann,files.example.org\n") << false;
+    QTest::newRow("two roots") << QByteArray("<ServerList/><ServerList/>") << false;
+    QTest::newRow("unreadable") << QByteArray() << true;
+}
+
+void TestServerStore::damagedStoreStartsEmpty()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, asFolder);
+    FakePlatform fake;
+    const QString path = QDir(storeFolder(fake)).filePath(Store);
+    if (asFolder)
+        QVERIFY(QDir().mkpath(path));
+    else
+        writeFile(path, content);
+
+    App app;
+    app.mServerRegList->append(server("stale", "", "", "", ""));
+    app.Event_Opening();
+    QVERIFY(app.mServerRegList->isEmpty());
+    QCOMPARE(fake.messageBox.shown.size(), 1);
+    QVERIFY2(fake.messageBox.shown.first().contains(path),
+             qPrintable(fake.messageBox.shown.first()));
+    if (!asFolder)
+        QCOMPARE(filesIn(storeFolder(fake)), (FileMap{{Store, content}}));
+
+    // The next save keeps the damaged file as the newest backup.
+    if (!asFolder) {
+        mainWindowWith(twoServers());
+        app.mRegServerListIsDirty = true;
+        app.SaveRegsterServer();
+        QCOMPARE(filesIn(storeFolder(fake)).value(backup(1)), content);
+        QCOMPARE(ServerStore::Load(storeFolder(fake)).value(), twoServers());
+    }
+}
+
+void TestServerStore::missingStoreKeepsList()
+{
+    FakePlatform fake;
+    App app;
+    const auto before = app.mServerRegList;
+    app.Event_Opening();
+    QCOMPARE(app.mServerRegList, before);
+    QVERIFY(fake.messageBox.shown.isEmpty());
+
+    // A store: the loaded list replaces the list object, in file order.
+    ServerStore::Save(storeFolder(fake), twoServers());
+    App second;
+    second.Event_Opening();
+    QCOMPARE(*second.mServerRegList, twoServers());
+    QVERIFY(!second.mRegServerListIsDirty);
+}
+
+void TestServerStore::saveAtClosing_data()
+{
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("storeBefore");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("folderAfter");
+    QTest::addColumn<QStringList>("filesAfter");
+    QTest::addColumn<int>("loadedNextStart");
+
+    QTest::newRow("not dirty: nothing made") << false << false << 2 << false << QStringList{} << 0;
+    QTest::newRow("not dirty: store untouched")
+        << false << true << 0 << true << QStringList{Store} << 1;
+    QTest::newRow("every entry removed: none come back")
+        << true << true << 0 << true << QStringList{backup(1)} << 0;
+    QTest::newRow("empty list, no store: only the folder")
+        << true << false << 0 << true << QStringList{} << 0;
+    QTest::newRow("two entries, no store: no backup")
+        << true << false << 2 << true << QStringList{Store} << 2;
+    QTest::newRow("two entries replace the store")
+        << true << true << 2 << true << QStringList{backup(1), Store} << 2;
+}
+
+void TestServerStore::saveAtClosing()
+{
+    QFETCH(bool, dirty);
+    QFETCH(bool, storeBefore);
+    QFETCH(int, entries);
+    QFETCH(bool, folderAfter);
+    QFETCH(QStringList, filesAfter);
+    QFETCH(int, loadedNextStart);
+
+    FakePlatform fake;
+    const QList<ServerInfo> previous{server("old", "u", "old.example", "/d", "")};
+    if (storeBefore)
+        ServerStore::Save(storeFolder(fake), previous);
+
+    App app;
+    app.Event_Opening();
+    mainWindowWith(twoServers().mid(0, entries));
+    app.mRegServerListIsDirty = dirty;
+    app.SaveRegsterServer();
+    QCOMPARE(app.mRegServerListIsDirty, dirty);
+    closeMainWindow();
+
+    QCOMPARE(QFileInfo(storeFolder(fake)).isDir(), folderAfter);
+    QCOMPARE(filesIn(storeFolder(fake)).keys(), filesAfter);
+    if (filesAfter.contains(backup(1)))
+        QCOMPARE(ServerStore::Parse(filesIn(storeFolder(fake)).value(backup(1))), previous);
+
+    App next;
+    next.Event_Opening();
+    QCOMPARE(next.mServerRegList->size(), loadedNextStart);
+    QVERIFY(fake.messageBox.shown.isEmpty());
+}
+
+void TestServerStore::failedWriteKeepsPreviousStore()
+{
+    FakePlatform fake;
+    const QList<ServerInfo> previous{server("old", "u", "old.example", "/d", "")};
+    ServerStore::Save(storeFolder(fake), previous);
+    const QByteArray before = filesIn(storeFolder(fake)).value(Store);
+
+    QList<ServerInfo> many;
+    for (int i = 0; i < 100; ++i)
+        many << server(QString::number(i), "user", "host.example", "/some/remote/folder", "");
+    App app;
+    app.Event_Opening();
+    mainWindowWith(many);
+    app.mRegServerListIsDirty = true;
+
+    // Files may not grow beyond 1 KiB: the new store cannot be written.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    app.SaveRegsterServer();
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(filesIn(storeFolder(fake)).value(Store), before);
+    QCOMPARE(ServerStore::Load(storeFolder(fake)).value(), previous);
+    QCOMPARE(fake.messageBox.shown.size(), 1);
+    QVERIFY(fake.messageBox.shown.first().contains(QStringLiteral("could not be saved")));
+}
+
+int main(int argc, char** argv)
+{
+    QuillmereApplication application(argc, argv);
+    TestServerStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_serverstore.moc"

@@ -1,0 +1,777 @@
+// The main window: its controls and opening, the list buttons' timer, the
+// start-up drain, removal by key, the registered-server list kept in step with
+// its rows, the local-side suggestion, and the closing that saves.
+
+#include "FakePlatform.h"
+#include "core/GlobalsShell.h"
+#include "core/ServerStore.h"
+#include "core/gui/App.h"
+#include "core/gui/MainMenuBar.h"
+#include "mainwindow/MainWindowRules.h"
+#include "mainwindow/Window_Main.h"
+#include "mount/sshfswrapper.h"
+#include "panels/ALTCaptionDesktopButton.h"
+#include "panels/AltBGColor_ListBox.h"
+#include "panels/Container_BasicPanel.h"
+#include "panels/Container_BevelBtn.h"
+#include "panels/Container_ExpeartPanel.h"
+#include "panels/DesclosePassword_TextField.h"
+#include "panels/Fence.h"
+#include "panels/ImageWell.h"
+#include "panels/OptionCB_WithTextField.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+ServerInfo Server(const QString& id, const QString& host, const QString& user, const QString& dir,
+                  const QString& icon = QString())
+{
+    ServerInfo s;
+    s.mIdentification = id;
+    s.mServerNameOrIP = host;
+    s.mUserName = user;
+    s.mDirectoryPath = dir;
+    s.mIconFilePath = icon;
+    return s;
+}
+
+QList<ServerInfo> ThreeServers()
+{
+    return {Server("alpha", "alpha.example", "ann", "/Users/ann/"),
+            Server("beta", "192.0.2.7", "bob", "/srv/data"),
+            Server("gamma", "gamma.example", "cid", "~")};
+}
+
+// The application object and a fresh main window over a fake platform.
+class Fixture
+{
+public:
+    explicit Fixture(const QList<ServerInfo>& loaded = {})
+    {
+        app = std::make_unique<App>();
+        app->SetVersionData();
+        if (!loaded.isEmpty())
+            app->mServerRegList = std::make_shared<QList<ServerInfo>>(loaded);
+        window = Window_Main::instance();
+    }
+    ~Fixture()
+    {
+        Close();
+        Globals::mPromptStack.reset();
+        Globals::mAsyncShell.reset();
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    void Close()
+    {
+        if (window) {
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete window.data();
+        }
+    }
+
+    Container_BasicPanel* Basic() const { return window->Container_BasicPanel1(); }
+    AltBGColor_ListBox* List() const { return window->ListBox_ServerList(); }
+    void Select(int row) const
+    {
+        if (row < 0)
+            List()->clearSelection();
+        else
+            List()->setCurrentItem(List()->topLevelItem(row), 0,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    QStringList Rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < List()->topLevelItemCount(); ++i)
+            out << List()->topLevelItem(i)->text(0);
+        return out;
+    }
+    QStringList Ids() const
+    {
+        QStringList out;
+        for (const ServerInfo& s : std::as_const(*window->mRegisteredServerList))
+            out << s.mIdentification;
+        return out;
+    }
+    QString StoreFile() const
+    {
+        return QDir(ServerStore::StoreFolder(fake.folders.appData))
+            .filePath(ServerStore::StoreFileName());
+    }
+
+    FakePlatform fake;
+    std::unique_ptr<App> app;
+    QPointer<Window_Main> window;
+};
+
+QImage WritePicture(const QString& path, Qt::GlobalColor colour)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    image.save(path, "PNG");
+    return image;
+}
+
+} // namespace
+
+class TestWindowMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void controlsInCreationOrderAtTheirPlaces();
+    void openingPlacesPanelsAndMakesWindowObjects();
+    void titleAndPlacement();
+    void wrapperReadsThePasswordFieldAtEachMount();
+    void tabOrder();
+    void listButtonTimer_data();
+    void listButtonTimer();
+    void drainTimer();
+    void keyRemoval_data();
+    void keyRemoval();
+    void commandDeleteReachesTheWindowFromTheList();
+    void saveItemFollowsSaveButton();
+    void opensWithNoStore();
+    void adoptsTheLoadedList();
+    void selectionFillsTheBasicPanel();
+    void selectionIcon_data();
+    void selectionIcon();
+    void removingTheMiddleKeepsListAndRowsAligned();
+    void removingWithNothingSelectedDoesNothing();
+    void adding_data();
+    void adding();
+    void suggestion_data();
+    void suggestion();
+    void suggestionWithEmptyServerBeepsAndFocuses();
+    void closing_data();
+    void closing();
+};
+
+void TestWindowMain::controlsInCreationOrderAtTheirPlaces()
+{
+    Fixture f;
+    Window_Main* w = f.window;
+    QStringList names;
+    for (QObject* c : w->Controls())
+        names << c->objectName();
+    QCOMPARE(names,
+             (QStringList{"TF_CmdLineArea", "TF_RegisterdServerList", "TF_SettingTab",
+                          "ListBox_ServerList", "Btn_RemoveServer", "Btn_AddServer",
+                          "Btn_GenerateCmdLine", "TF_Rsult", "Btn_Mount", "Btn_SaveAsShellScript",
+                          "Btn_CopyToClipBoard", "Container_BasicPanel1", "Container_ExpeartPanel1",
+                          "GroupBox_TabPanelPlace", "Container_BevelBtn1", "Canvas_RIghtFence",
+                          "Canvas_LeftFence", "Timer_ListBtnManage", "Timer_AsyncShellChore"}));
+
+    QCOMPARE(w->Content()->size(), QSize(1320, 720));
+    QCOMPARE(w->GroupBox_TabPanelPlace()->geometry(), QRect(18, 249, 1282, 242));
+    QCOMPARE(w->Canvas_LeftFence()->geometry(), QRect(0, 250, 20, 242));
+    QCOMPARE(w->Canvas_RIghtFence()->geometry(), QRect(1301, 245, 20, 242));
+    QCOMPARE(w->Container_BevelBtn1()->geometry(), QRect(1087, 225, 202, 24));
+    QCOMPARE(w->Btn_AddServer()->size(), QSize(140, 22));
+    QCOMPARE(w->Btn_RemoveServer()->size(), QSize(140, 22));
+    // The list spans the window less 20 points on each side, as the result area does.
+    QCOMPARE(w->ListBox_ServerList()->x(), 20);
+    QCOMPARE(w->ListBox_ServerList()->width(), 1280);
+    QCOMPARE(w->TF_Rsult()->geometry().left(), 20);
+    QCOMPARE(w->TF_Rsult()->width(), 1280);
+    // Copy, Save and Mount along the bottom right, left to right.
+    QVERIFY(w->Btn_CopyToClipBoard()->x() < w->Btn_SaveAsShellScript()->x());
+    QVERIFY(w->Btn_SaveAsShellScript()->x() < w->Btn_Mount()->x());
+    QCOMPARE(w->Btn_Mount()->geometry().right(), 1299);
+
+    // The fences lie above both panels; the frame lies under them.
+    const QObjectList stack = w->Content()->children();
+    const auto at = [&](QObject* o) { return stack.indexOf(o); };
+    for (QObject* fence : {static_cast<QObject*>(w->Canvas_LeftFence()),
+                           static_cast<QObject*>(w->Canvas_RIghtFence())}) {
+        QVERIFY(at(fence) > at(w->Container_BasicPanel1()));
+        QVERIFY(at(fence) > at(w->Container_ExpeartPanel1()));
+    }
+    QVERIFY(at(w->GroupBox_TabPanelPlace()) < at(w->Container_BasicPanel1()));
+
+    // States at start.
+    QVERIFY(!w->TF_CmdLineArea()->isEnabled() && w->TF_CmdLineArea()->isReadOnly());
+    QVERIFY(!w->GroupBox_TabPanelPlace()->isEnabled());
+    QVERIFY(!w->Btn_AddServer()->isEnabled());
+    QVERIFY(!w->Btn_RemoveServer()->isEnabled());
+    QVERIFY(w->Btn_GenerateCmdLine()->isEnabled());
+    QVERIFY(!w->Btn_CopyToClipBoard()->isEnabled());
+    QVERIFY(!w->Btn_SaveAsShellScript()->isEnabled());
+    QVERIFY(!w->Btn_Mount()->isEnabled());
+    QVERIFY(w->Canvas_RIghtFence()->isEnabled());
+    QVERIFY(!w->Canvas_LeftFence()->isEnabled());
+    QCOMPARE(w->ListBox_ServerList()->columnCount(), 4);
+    QCOMPARE(w->ListBox_ServerList()->headerItem()->text(3),
+             QStringLiteral("Path to the directory to be mounted on the server"));
+    QCOMPARE(w->Btn_Mount()->text(), QStringLiteral("Mount It"));
+    QVERIFY(w->Btn_RemoveServer()->toolTip().contains(QStringLiteral("Backspace")));
+}
+
+void TestWindowMain::openingPlacesPanelsAndMakesWindowObjects()
+{
+    Fixture f;
+    Window_Main* w = f.window;
+    QCOMPARE(w->Container_BasicPanel1()->pos(), QPoint(20, 250));
+    QCOMPARE(w->Container_ExpeartPanel1()->pos(), QPoint(1520, 250));
+    QCOMPARE(w->Container_BasicPanel1()->GetHidePos(), QPointF(-1480, 250));
+    QCOMPARE(w->Container_ExpeartPanel1()->GetShowPos(), QPointF(20, 250));
+    QVERIFY(w->Container_BevelBtn1()->IsBasicPanel());
+    QVERIFY(w->Wrapper());
+    QVERIFY(Globals::mPromptStack);
+    QCOMPARE(MainWindowServices::Current(), static_cast<MainWindowServices*>(w));
+    QCOMPARE(Window_Main::instance(), w);
+
+    QCOMPARE(w->Timer_ListBtnManage()->interval(), 500);
+    QVERIFY(w->Timer_ListBtnManage()->isActive() && !w->Timer_ListBtnManage()->isSingleShot());
+    QCOMPARE(w->Timer_AsyncShellChore()->interval(), 1500);
+    QVERIFY(w->Timer_AsyncShellChore()->isActive());
+
+    // The switch slides both panels through the window's accessors.
+    w->Container_BevelBtn1()->SwipeToExpeart();
+    QTRY_COMPARE_WITH_TIMEOUT(w->Container_ExpeartPanel1()->pos(), QPoint(20, 250), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Container_BasicPanel1()->pos(), QPoint(-1480, 250), 5000);
+}
+
+void TestWindowMain::titleAndPlacement()
+{
+    Fixture f;
+    Window_Main* w = f.window;
+    QCOMPARE(w->windowTitle(),
+             QStringLiteral("Quillmere Ver. 2.05.0 (Build 155) ( Use with macFUSE )"));
+    QScreen* first = QGuiApplication::screens().value(0);
+    QVERIFY(first);
+    QCOMPARE(w->pos(),
+             MainWindowRules::CentredOrigin(first->availableGeometry().size(), w->size()));
+}
+
+void TestWindowMain::wrapperReadsThePasswordFieldAtEachMount()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString record = scratch.filePath(QStringLiteral("calls"));
+    qputenv("QM_RECORDING_MOUNT_FILE", QFile::encodeName(record));
+    Fixture f;
+    sshfswrapper* wrapper = f.window->Wrapper();
+    wrapper->setLibraryFile(QStringLiteral(QM_TEST_HELPER_DIR "/mountlib_recording/libvoskel3.so"));
+    wrapper->UserAndHost(QStringLiteral("me@host"));
+    wrapper->RemotePath(QStringLiteral("'/srv' "));
+    wrapper->MountPoint(QStringLiteral("'/Volumes/x' "));
+
+    DesclosePassword_TextField* password = f.Basic()->DesclosePassword_TextField1();
+    password->setText(QStringLiteral(" first "));
+    wrapper->DoMount();
+    password->setText(QStringLiteral("second"));
+    wrapper->DoMount();
+    qunsetenv("QM_RECORDING_MOUNT_FILE");
+
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> texts = file.readAll().split('\0');
+    // Five texts per call; the password is the fourth.
+    QVERIFY(texts.size() >= 10);
+    QCOMPARE(texts.at(3), QByteArray("first"));
+    QCOMPARE(texts.at(8), QByteArray("second"));
+}
+
+void TestWindowMain::tabOrder()
+{
+    Fixture f;
+    Window_Main* w = f.window;
+    // The keyboard stops in the focus chain, from the server list on.
+    QList<QWidget*> stops;
+    QWidget* x = w->ListBox_ServerList();
+    do {
+        if (x->focusPolicy() & Qt::TabFocus)
+            stops << x;
+        x = x->nextInFocusChain();
+    } while (x != w->ListBox_ServerList());
+
+    const QList<QWidget*> head{w->ListBox_ServerList(),  w->Btn_GenerateCmdLine(),
+                               w->Btn_CopyToClipBoard(), w->Btn_SaveAsShellScript(),
+                               w->Btn_Mount(),           w->Btn_AddServer(),
+                               w->Btn_RemoveServer(),    w->Container_BasicPanel1()->TF_ID()};
+    QCOMPARE(stops.mid(0, head.size()), head);
+    // Then the rest of the Basic panel, the Expert panel and the switch.
+    const auto firstIn = [&](QWidget* container) {
+        for (qsizetype i = 0; i < stops.size(); ++i)
+            if (container->isAncestorOf(stops.at(i)))
+                return i;
+        return qsizetype(-1);
+    };
+    const auto lastIn = [&](QWidget* container) {
+        for (qsizetype i = stops.size() - 1; i >= 0; --i)
+            if (container->isAncestorOf(stops.at(i)))
+                return i;
+        return qsizetype(-1);
+    };
+    QVERIFY(lastIn(w->Container_BasicPanel1()) < firstIn(w->Container_ExpeartPanel1()));
+    QVERIFY(lastIn(w->Container_ExpeartPanel1()) < firstIn(w->Container_BevelBtn1()));
+    // The result area is left out of the keyboard order.
+    QVERIFY(!stops.contains(w->TF_Rsult()));
+}
+
+void TestWindowMain::listButtonTimer_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QStringList>("fields"); // ID, server, user, path, mount point
+    QTest::addColumn<bool>("removeEnabled");
+    QTest::addColumn<bool>("addEnabled");
+    const QStringList filled{"id", "host", "user", "/path", "mnt"};
+    for (bool selected : {false, true}) {
+        const QByteArray s = selected ? "selected, " : "none selected, ";
+        QTest::newRow(s + "four filled") << selected << filled << selected << true;
+        QTest::newRow(s + "id blanks only")
+            << selected << QStringList{"  \t", "host", "user", "/path", "mnt"} << selected << false;
+        QTest::newRow(s + "server empty")
+            << selected << QStringList{"id", "", "user", "/path", "mnt"} << selected << false;
+        QTest::newRow(s + "user blanks only")
+            << selected << QStringList{"id", "host", " ", "/path", "mnt"} << selected << false;
+        QTest::newRow(s + "path empty")
+            << selected << QStringList{"id", "host", "user", "", "mnt"} << selected << false;
+        QTest::newRow(s + "mount point empty")
+            << selected << QStringList{"id", "host", "user", "/path", ""} << selected << true;
+    }
+}
+
+void TestWindowMain::listButtonTimer()
+{
+    QFETCH(bool, selected);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, removeEnabled);
+    QFETCH(bool, addEnabled);
+
+    Fixture f(ThreeServers());
+    f.Select(selected ? 1 : -1);
+    Container_BasicPanel* b = f.Basic();
+    const QList<QLineEdit*> edits{b->TF_ID(), b->TF_ServerNameOrIP(), b->TF_UserName(),
+                                  b->TF_ServerPath(), b->TF_MountPoint()};
+    for (int i = 0; i < edits.size(); ++i)
+        edits[i]->setText(fields[i]);
+
+    // Within one period of the running timer.
+    QTRY_COMPARE_WITH_TIMEOUT(f.window->Btn_RemoveServer()->isEnabled(), removeEnabled, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.window->Btn_AddServer()->isEnabled(), addEnabled, 2000);
+    // The fields are read, not changed.
+    for (int i = 0; i < edits.size(); ++i)
+        QCOMPARE(edits[i]->text(), fields[i]);
+}
+
+void TestWindowMain::drainTimer()
+{
+    Fixture f;
+    QTimer* timer = f.window->Timer_AsyncShellChore();
+
+    // No background shell yet: nothing happens and the timer stays on.
+    Globals::mAsyncShell.reset();
+    f.window->Timer_AsyncShellChore_Action();
+    QVERIFY(timer->isActive());
+
+    // A real bash: wait for output, then one tick drains all of it and stops.
+    Globals::mFirstShellResLIst.clear();
+    Globals::CreateAsyncShell(ShellProcess::Interactive);
+    Globals::mAsyncShell->StartTimer(50);
+    Globals::mAsyncShell->RequestExecCMD(QStringLiteral("echo drained-$((40+2))"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(Globals::mAsyncShell->HasShellResponse().first, 10000);
+    QTest::qWait(300);
+    f.window->Timer_AsyncShellChore_Action();
+    QVERIFY(!timer->isActive());
+    QVERIFY(!Globals::mFirstShellResLIst.isEmpty());
+    // Nothing enables it again; later output stays queued in the shell.
+    f.window->Timer_AsyncShellChore_Action();
+    QVERIFY(!timer->isActive());
+    Globals::DisposeAsyncShell();
+    Globals::mFirstShellResLIst.clear();
+}
+
+void TestWindowMain::keyRemoval_data()
+{
+    QTest::addColumn<bool>("command");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("removes");
+    QTest::newRow("cmd+backspace, selected") << true << 8 << true << true;
+    QTest::newRow("cmd+delete, selected") << true << 127 << true << true;
+    QTest::newRow("cmd+backspace, none selected") << true << 8 << false << false;
+    QTest::newRow("cmd+delete, none selected") << true << 127 << false << false;
+    QTest::newRow("backspace without cmd") << false << 8 << true << false;
+    QTest::newRow("delete without cmd") << false << 127 << true << false;
+    QTest::newRow("cmd+other key") << true << int('a') << true << false;
+}
+
+void TestWindowMain::keyRemoval()
+{
+    QFETCH(bool, command);
+    QFETCH(int, key);
+    QFETCH(bool, selected);
+    QFETCH(bool, removes);
+
+    Fixture f(ThreeServers());
+    f.Select(selected ? 1 : -1);
+    f.fake.keys.command = command;
+    // Every key that reaches the handler is reported handled.
+    QVERIFY(f.window->Event_KeyDown(QString(QChar(key))));
+    if (removes) {
+        QCOMPARE(f.Ids(), (QStringList{"alpha", "gamma"}));
+        QCOMPARE(f.Rows(), f.Ids());
+        QVERIFY(f.app->mRegServerListIsDirty);
+    } else {
+        QCOMPARE(f.Ids(), (QStringList{"alpha", "beta", "gamma"}));
+        QCOMPARE(f.Rows(), f.Ids());
+        QVERIFY(!f.app->mRegServerListIsDirty);
+    }
+}
+
+void TestWindowMain::commandDeleteReachesTheWindowFromTheList()
+{
+    Fixture f(ThreeServers());
+    f.List()->setFocus();
+    f.Select(0);
+    f.fake.keys.command = true;
+    QTest::keyClick(f.List(), Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(f.Ids(), (QStringList{"beta", "gamma"}));
+    QCOMPARE(f.Rows(), f.Ids());
+    QVERIFY(f.app->mRegServerListIsDirty);
+    // The list's own keys still work: moving down selects the next row.
+    f.fake.keys.command = false;
+    f.Select(0);
+    QTest::keyClick(f.List(), Qt::Key_Down);
+    QCOMPARE(f.window->SelectedServerRow(), 1);
+}
+
+void TestWindowMain::saveItemFollowsSaveButton()
+{
+    Fixture f;
+    QAction* item = f.window->File_SaveAsShell();
+    QVERIFY(item);
+    f.window->Event_MenuBarSelected();
+    QVERIFY(!item->isEnabled());
+    f.window->Btn_SaveAsShellScript()->setEnabled(true);
+    f.window->Event_MenuBarSelected();
+    QVERIFY(item->isEnabled());
+}
+
+void TestWindowMain::opensWithNoStore()
+{
+    Fixture f;
+    QCOMPARE(f.List()->topLevelItemCount(), 0);
+    QVERIFY(f.window->mRegisteredServerList->isEmpty());
+    QVERIFY(f.window->mRegisteredServerList != f.app->mServerRegList);
+    // Servers registered now go only into the window's list.
+    f.Basic()->TF_ID()->setText(QStringLiteral("new"));
+    f.window->AddToServerList();
+    QCOMPARE(f.window->mRegisteredServerList->size(), 1);
+    QVERIFY(f.app->mServerRegList->isEmpty());
+}
+
+void TestWindowMain::adoptsTheLoadedList()
+{
+    Fixture f(ThreeServers());
+    QVERIFY(f.window->mRegisteredServerList == f.app->mServerRegList);
+    QCOMPARE(f.Rows(), (QStringList{"alpha", "beta", "gamma"}));
+    QCOMPARE(f.List()->topLevelItem(1)->text(1), QStringLiteral("192.0.2.7"));
+    QCOMPARE(f.List()->topLevelItem(1)->text(2), QStringLiteral("bob"));
+    QCOMPARE(f.List()->topLevelItem(1)->text(3), QStringLiteral("/srv/data"));
+    QVERIFY(!f.List()->isSortingEnabled());
+}
+
+void TestWindowMain::selectionFillsTheBasicPanel()
+{
+    Fixture f({Server("alpha", " alpha.example ", "ann", " /Users/ann/ ")});
+    Container_BasicPanel* b = f.Basic();
+    f.Select(0);
+    QCOMPARE(b->TF_ID()->text(), QStringLiteral("alpha"));
+    QCOMPARE(b->TF_ServerNameOrIP()->text(), QStringLiteral(" alpha.example "));
+    QCOMPARE(b->TF_UserName()->text(), QStringLiteral("ann"));
+    QCOMPARE(b->TF_ServerPath()->text(), QStringLiteral("/Users/ann/"));
+    // The suggestion follows, with the platform's clock (2026-12-14 09:05:07).
+    QCOMPARE(b->TF_MountPoint()->text(), QStringLiteral("ann-20261214090507"));
+    QCOMPARE(b->TF_VolumeName()->text(), QStringLiteral("ann@ alpha.example "));
+
+    // Deselecting changes nothing in the panel.
+    b->TF_ID()->setText(QStringLiteral("typed"));
+    f.Select(-1);
+    QCOMPARE(b->TF_ID()->text(), QStringLiteral("typed"));
+}
+
+void TestWindowMain::selectionIcon_data()
+{
+    QTest::addColumn<QString>("kind"); // what the second entry's icon path names
+    QTest::addColumn<bool>("pathShown");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("pictureChanged");
+    QTest::newRow("existing picture") << "picture" << true << true << true;
+    QTest::newRow("empty path keeps the previous icon") << "empty" << false << true << false;
+    QTest::newRow("folder") << "folder" << false << true << true;
+    QTest::newRow("deleted file") << "deleted" << true << false << false;
+}
+
+void TestWindowMain::selectionIcon()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, pathShown);
+    QFETCH(bool, ticked);
+    QFETCH(bool, pictureChanged);
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString dir = scratch.path();
+    const QString first = dir + QStringLiteral("/first.png");
+    const QImage firstPicture = WritePicture(first, Qt::red);
+    QString second;
+    if (kind == QLatin1String("picture")) {
+        second = dir + QStringLiteral("/second.png");
+        WritePicture(second, Qt::blue);
+    } else if (kind == QLatin1String("folder")) {
+        second = dir + QStringLiteral("/icons");
+        QVERIFY(QDir().mkpath(second));
+    } else if (kind == QLatin1String("deleted")) {
+        second = dir + QStringLiteral("/gone.png");
+    }
+
+    Fixture f({Server("one", "h1", "u", "/a", first), Server("two", "h2", "u", "/b", second)});
+    Container_BasicPanel* b = f.Basic();
+    f.Select(0);
+    QCOMPARE(b->TF_IconFilePath()->text(), first);
+    QVERIFY(b->CheckBox_SelectIconFile()->isChecked());
+    QCOMPARE(b->ImageViewer_IconPlace()->Image().pixelColor(0, 0), QColor(Qt::red));
+
+    f.Select(1);
+    QCOMPARE(b->TF_IconFilePath()->text(), pathShown ? second : first);
+    QCOMPARE(b->CheckBox_SelectIconFile()->isChecked(), ticked);
+    const QImage now = b->ImageViewer_IconPlace()->Image();
+    QCOMPARE(!now.isNull() && now.pixelColor(0, 0) == QColor(Qt::red), !pictureChanged);
+    Q_UNUSED(firstPicture);
+}
+
+void TestWindowMain::removingTheMiddleKeepsListAndRowsAligned()
+{
+    Fixture f(ThreeServers());
+    Container_BasicPanel* b = f.Basic();
+    f.Select(1);
+    QCOMPARE(b->TF_ID()->text(), QStringLiteral("beta"));
+    b->TF_ID()->setText(QStringLiteral("untouched"));
+
+    f.window->RemoveFromServerList();
+    QCOMPARE(f.Ids(), (QStringList{"alpha", "gamma"}));
+    QCOMPARE(f.Rows(), f.Ids());
+    QVERIFY(f.window->mRegisteredServerList == f.app->mServerRegList);
+    // Nothing is selected, and no neighbour filled the panel on the way.
+    QCOMPARE(f.window->SelectedServerRow(), -1);
+    QCOMPARE(b->TF_ID()->text(), QStringLiteral("untouched"));
+    // Selecting afterwards reads the entry that the row shows.
+    f.Select(1);
+    QCOMPARE(b->TF_ID()->text(), QStringLiteral("gamma"));
+
+    // Removing the only rows empties both.
+    f.window->RemoveFromServerList();
+    f.Select(0);
+    f.window->RemoveFromServerList();
+    QCOMPARE(f.List()->topLevelItemCount(), 0);
+    QVERIFY(f.window->mRegisteredServerList->isEmpty());
+}
+
+void TestWindowMain::removingWithNothingSelectedDoesNothing()
+{
+    Fixture f(ThreeServers());
+    f.Select(-1);
+    f.window->RemoveFromServerList();
+    QCOMPARE(f.Ids(), (QStringList{"alpha", "beta", "gamma"}));
+    QCOMPARE(f.Rows(), f.Ids());
+}
+
+void TestWindowMain::adding_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("iconPath");
+    QTest::addColumn<bool>("bundleHasIcon");
+    QTest::addColumn<QString>("expectedIcon"); // "bundle" for the bundle's file
+    QTest::newRow("unticked, bundle icon") << false << "" << true << "bundle";
+    QTest::newRow("unticked, no bundle icon") << false << "" << false << "";
+    QTest::newRow("ticked, path") << true << " /icons/mine.icns " << true << "/icons/mine.icns";
+    QTest::newRow("ticked, no path") << true << "  " << true << "";
+}
+
+void TestWindowMain::adding()
+{
+    QFETCH(bool, ticked);
+    QFETCH(QString, iconPath);
+    QFETCH(bool, bundleHasIcon);
+    QFETCH(QString, expectedIcon);
+
+    Fixture f;
+    if (!bundleHasIcon)
+        f.fake.folders.resources = f.fake.scratch();
+    const QString bundleIcon =
+        QDir(f.fake.folders.resources).absoluteFilePath(QStringLiteral("sshfs.icns"));
+    QCOMPARE(QFile::exists(bundleIcon), bundleHasIcon);
+
+    Container_BasicPanel* b = f.Basic();
+    b->TF_ID()->setText(QStringLiteral("  home "));
+    b->TF_ServerNameOrIP()->setText(QStringLiteral(" host "));
+    b->TF_UserName()->setText(QStringLiteral("me "));
+    b->TF_ServerPath()->setText(QStringLiteral(" /srv "));
+    b->CheckBox_SelectIconFile()->setChecked(ticked);
+    b->TF_IconFilePath()->setText(iconPath);
+    f.Select(-1);
+
+    f.window->AddToServerList();
+    f.window->AddToServerList(); // twice: two rows, two records
+    QCOMPARE(f.List()->topLevelItemCount(), 2);
+    QCOMPARE(f.window->mRegisteredServerList->size(), 2);
+    const ServerInfo s = f.window->mRegisteredServerList->at(1);
+    QCOMPARE(s.mIdentification, QStringLiteral("home"));
+    QCOMPARE(s.mServerNameOrIP, QStringLiteral("host"));
+    QCOMPARE(s.mUserName, QStringLiteral("me"));
+    QCOMPARE(s.mDirectoryPath, QStringLiteral("/srv"));
+    QCOMPARE(s.mIconFilePath, expectedIcon == QLatin1String("bundle") ? bundleIcon : expectedIcon);
+    // The row shows the fields as typed.
+    QCOMPARE(f.List()->topLevelItem(1)->text(0), QStringLiteral("  home "));
+    QCOMPARE(f.List()->topLevelItem(1)->text(3), QStringLiteral(" /srv "));
+    QCOMPARE(f.window->SelectedServerRow(), -1);
+    // Adding alone does not mark the list as changed: its callers do.
+    QVERIFY(!f.app->mRegServerListIsDirty);
+}
+
+void TestWindowMain::suggestion_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("mountPoint");
+    QTest::addColumn<QString>("volume");
+    const QString stamp = QStringLiteral("20261214090507");
+    QTest::newRow("trailing slash") << "srv"
+                                    << "/Users/demo/"
+                                    << "demo-" + stamp << "demo@srv";
+    QTest::newRow("no trailing slash") << "srv"
+                                       << "/srv/data"
+                                       << "data-" + stamp << "data@srv";
+    QTest::newRow("no slash") << "srv"
+                              << "data"
+                              << "data-" + stamp << "data@srv";
+    QTest::newRow("tilde") << "srv"
+                           << "~"
+                           << "Home-" + stamp << "Home@srv";
+    QTest::newRow("tilde slash") << "srv"
+                                 << "~/"
+                                 << "Home-" + stamp << "Home@srv";
+    QTest::newRow("tilde user") << "srv"
+                                << "~demo"
+                                << "~demo-" + stamp << "~demo@srv";
+    QTest::newRow("root") << "srv"
+                          << "/"
+                          << "-" + stamp << "@srv";
+    QTest::newRow("two trailing slashes") << "srv"
+                                          << "a//"
+                                          << "-" + stamp << "@srv";
+    QTest::newRow("trailing blank part") << "srv"
+                                         << "/srv/data/ "
+                                         << "data-" + stamp << "data@srv";
+    QTest::newRow("server keeps its blanks") << " srv "
+                                             << "/x"
+                                             << "x-" + stamp << "x@ srv ";
+}
+
+void TestWindowMain::suggestion()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, path);
+    QFETCH(QString, mountPoint);
+    QFETCH(QString, volume);
+
+    Fixture f;
+    Container_BasicPanel* b = f.Basic();
+    b->TF_ServerNameOrIP()->setText(server);
+    b->TF_ServerPath()->setText(path);
+    b->TF_MountPoint()->setText(QStringLiteral("typed"));
+    f.window->GenerateCliantInfoFromServerInfo();
+    QCOMPARE(b->TF_MountPoint()->text(), mountPoint);
+    QCOMPARE(b->TF_VolumeName()->text(), volume);
+    QCOMPARE(f.window->MountPoint(), mountPoint);
+    QCOMPARE(f.window->mVolumeName, volume);
+    QCOMPARE(f.fake.beeper.count, 0);
+
+    // A later second gives a later stamp.
+    f.fake.clock.fixed = f.fake.clock.fixed.addSecs(1);
+    f.window->GenerateCliantInfoFromServerInfo();
+    QVERIFY(b->TF_MountPoint()->text() != mountPoint);
+}
+
+void TestWindowMain::suggestionWithEmptyServerBeepsAndFocuses()
+{
+    Fixture f;
+    f.window->activateWindow();
+    Container_BasicPanel* b = f.Basic();
+    b->TF_ServerNameOrIP()->setText(QStringLiteral("   "));
+    b->TF_ServerPath()->setText(QStringLiteral("/srv/data"));
+    b->TF_MountPoint()->setText(QStringLiteral("mine"));
+    b->TF_VolumeName()->setText(QStringLiteral("vol"));
+    f.window->GenerateCliantInfoFromServerInfo();
+    QCOMPARE(f.fake.beeper.count, 1);
+    QCOMPARE(b->TF_MountPoint()->text(), QStringLiteral("mine"));
+    QCOMPARE(b->TF_VolumeName()->text(), QStringLiteral("vol"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.window->focusWidget(),
+                              static_cast<QWidget*>(b->TF_ServerNameOrIP()), 2000);
+}
+
+void TestWindowMain::closing_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("changed list is written") << true;
+    QTest::newRow("unchanged list writes nothing") << false;
+}
+
+void TestWindowMain::closing()
+{
+    QFETCH(bool, changed);
+    Fixture f(ThreeServers());
+    if (changed) {
+        f.Select(0);
+        f.fake.keys.command = true;
+        f.window->Event_KeyDown(QString(QChar(127)));
+    }
+    QVERIFY(!QFile::exists(f.StoreFile()));
+    Globals::mPromptStack->Push(QStringLiteral("Password:"));
+    const std::shared_ptr<PreemptiveStack> stack = Globals::mPromptStack;
+    f.window->close();
+    // The window's own objects are dropped, the stack emptied, the timers stopped.
+    QVERIFY(!Globals::mPromptStack);
+    QCOMPARE(stack->Count(), 0);
+    if (f.window) {
+        QVERIFY(!f.window->Wrapper());
+        QVERIFY(!f.window->Timer_ListBtnManage()->isActive());
+        QVERIFY(!f.window->Timer_AsyncShellChore()->isActive());
+    }
+    QVERIFY(!Window_Main::existing());
+    f.Close();
+    QCOMPARE(QFile::exists(f.StoreFile()), changed);
+    if (changed) {
+        const std::optional<QList<ServerInfo>> saved =
+            ServerStore::Load(ServerStore::StoreFolder(f.fake.folders.appData));
+        QVERIFY(saved);
+        QCOMPARE(saved->size(), 2);
+        QCOMPARE(saved->at(0).mIdentification, QStringLiteral("beta"));
+    } else {
+        QVERIFY(!QDir(ServerStore::StoreFolder(f.fake.folders.appData)).exists());
+    }
+}
+
+QTEST_MAIN(TestWindowMain)
+#include "tst_window_main.moc"

@@ -1,0 +1,324 @@
+// The mount library as built, with the real sshfs over FUSE, against a real
+// sshd on 127.0.0.1 started by the test; and the mount wrapper on top of it.
+
+#include "FakePlatform.h"
+#include "LoopbackSshd.h"
+#include "mount/sshfswrapper.h"
+#include "voskel3/voskel3.h"
+
+#include <QElapsedTimer>
+#include <QLibrary>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+using MountFunction = std::int32_t (*)(const char*, const char*, const char*, const char*,
+                                       const char*);
+
+QString quoted(const QString& text)
+{
+    return "'" + text + "' ";
+}
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void goodPasswordMountsAndUnmounts();
+    void reconnectsAfterConnectionLoss();
+    void wrongPasswordIsAuthentication();
+    void emptyPasswordNeverPrompts();
+    void closedPortIsConnection();
+    void missingSshfsIsNotFound();
+    void missingParentIsNoMountPoint();
+    void hostileOptionRefused_data();
+    void hostileOptionRefused();
+    void hostKeyChecksStay();
+    void wrapperMountsWithTrimmedPassword();
+
+private:
+    std::int32_t mount(const QString& password, const QString& mountPoint,
+                       const QString& extraOptions = QString(), quint16 port = 0,
+                       const QString& config = QString());
+    QString options(quint16 port = 0, const QString& config = QString()) const;
+    static QString writeConfig(const QString& file, const QString& text);
+
+    LoopbackSshd mSshd;
+    QLibrary mLibrary{QStringLiteral(QM_BINARY_DIR "/bin/libvoskel3.so")};
+    MountFunction mMount = nullptr;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    const QString skip = LoopbackSshd::skipReason();
+    if (!skip.isEmpty())
+        QSKIP(qPrintable("end-to-end mount tests skipped: " + skip));
+    QVERIFY2(mLibrary.load(), qPrintable(mLibrary.errorString()));
+    mMount = reinterpret_cast<MountFunction>(mLibrary.resolve("quillmere_with_password"));
+    QVERIFY(mMount);
+    const QString why = mSshd.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+}
+
+void TestEndToEnd::init()
+{
+    qunsetenv("VOSKEL3_SSHFS_PROGRAM");
+    // Bounded well inside the test's own time limit.
+    qputenv("VOSKEL3_DEADLINE_MS", "20000");
+    // The library's own ssh configuration goes here, not into the real one.
+    QDir().mkpath(mSshd.path("runtime"));
+    qputenv("XDG_RUNTIME_DIR", mSshd.path("runtime").toUtf8());
+}
+
+void TestEndToEnd::cleanupTestCase()
+{
+    qunsetenv("VOSKEL3_SSHFS_PROGRAM");
+    qunsetenv("VOSKEL3_DEADLINE_MS");
+    qunsetenv("XDG_RUNTIME_DIR");
+    mSshd.stop();
+}
+
+QString TestEndToEnd::options(quint16 port, const QString& config) const
+{
+    return "-F " + quoted(config.isEmpty() ? mSshd.clientConfig() : config) + "-p " +
+           QString::number(port ? port : mSshd.port()) + " ";
+}
+
+std::int32_t TestEndToEnd::mount(const QString& password, const QString& mountPoint,
+                                 const QString& extraOptions, quint16 port, const QString& config)
+{
+    const QString opts = options(port, config) + extraOptions;
+    return mMount(mSshd.userAndHost().toUtf8().constData(),
+                  quoted(mSshd.servedFolder()).toUtf8().constData(),
+                  quoted(mountPoint).toUtf8().constData(), password.toUtf8().constData(),
+                  opts.toUtf8().constData());
+}
+
+QString TestEndToEnd::writeConfig(const QString& file, const QString& text)
+{
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(text.toUtf8());
+    return file;
+}
+
+void TestEndToEnd::goodPasswordMountsAndUnmounts()
+{
+    const QString point = mSshd.volumesFolder() + "/served-good";
+    QCOMPARE(mount(LoopbackSshd::password(), point, "-o reconnect  -o follow_symlinks "), 0);
+    QVERIFY(LoopbackSshd::isMounted(point));
+    // The unknown host was accepted for this call only into the configured file.
+    QVERIFY(LoopbackSshd::readAll(mSshd.knownHosts()).contains("[127.0.0.1]"));
+
+    {
+        QFile through(point + "/written-through-mount.txt");
+        QVERIFY2(through.open(QIODevice::WriteOnly), qPrintable(through.errorString()));
+        through.write("hello over sshfs\n");
+    }
+    QFile server(mSshd.servedFolder() + "/written-through-mount.txt");
+    QVERIFY(server.open(QIODevice::ReadOnly));
+    QCOMPARE(server.readAll(), QByteArray("hello over sshfs\n"));
+    QCOMPARE(QFileInfo(server.fileName()).owner(), QString::fromLatin1(LoopbackSshd::kUser));
+
+    QCOMPARE(LoopbackSshd::run("fusermount3", {"-u", point}), QString());
+    QVERIFY(!LoopbackSshd::isMounted(point));
+}
+
+void TestEndToEnd::reconnectsAfterConnectionLoss()
+{
+    // sshfs starts ssh again with the same configuration: what the library
+    // handed it must still be there after the call.
+    const QString point = mSshd.volumesFolder() + "/served-reconnect";
+    QCOMPARE(mount(LoopbackSshd::password(), point, "-o reconnect "), 0);
+    {
+        QFile f(point + "/before.txt");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("before");
+    }
+
+    // End the ssh that serves the mount (started for this test, found by its port).
+    const QByteArray portArg = "-oPort=" + QByteArray::number(mSshd.port());
+    int ended = 0;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (pid.toInt() <= 0 || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (!args.isEmpty() && args.first().endsWith("ssh") && args.contains(portArg))
+            ended += ::kill(pid.toInt(), SIGTERM) == 0 ? 1 : 0;
+    }
+    QCOMPARE(ended, 1);
+
+    QByteArray seen;
+    QElapsedTimer t;
+    t.start();
+    while (seen != "before" && t.elapsed() < 15000) {
+        QFile f(point + "/before.txt");
+        if (f.open(QIODevice::ReadOnly))
+            seen = f.readAll();
+        if (seen != "before")
+            QTest::qSleep(200);
+    }
+    QCOMPARE(seen, QByteArray("before"));
+    QCOMPARE(LoopbackSshd::run("fusermount3", {"-u", point}), QString());
+}
+
+void TestEndToEnd::wrongPasswordIsAuthentication()
+{
+    const QString point = mSshd.volumesFolder() + "/served-wrong";
+    QCOMPARE(mount(QStringLiteral("not the password"), point), 1);
+    QVERIFY(!LoopbackSshd::isMounted(point));
+    QVERIFY2(!QFileInfo::exists(point), "the mount point made for the attempt is removed");
+}
+
+void TestEndToEnd::emptyPasswordNeverPrompts()
+{
+    // No key is offered and nobody can answer a prompt: batch mode fails at once.
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(mount(QString(), mSshd.volumesFolder() + "/served-empty"), 1);
+    QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+}
+
+void TestEndToEnd::closedPortIsConnection()
+{
+    const quint16 closed = LoopbackSshd::freePort();
+    QVERIFY(closed != 0);
+    QCOMPARE(mount(LoopbackSshd::password(), mSshd.volumesFolder() + "/served-closed", QString(),
+                   closed),
+             255);
+}
+
+void TestEndToEnd::missingSshfsIsNotFound()
+{
+    qputenv("VOSKEL3_SSHFS_PROGRAM", mSshd.path("no-such-folder/sshfs").toUtf8());
+    QCOMPARE(mount(LoopbackSshd::password(), mSshd.volumesFolder() + "/served-nosshfs"), 127);
+    QVERIFY(!QFileInfo::exists(mSshd.volumesFolder() + "/served-nosshfs"));
+}
+
+void TestEndToEnd::missingParentIsNoMountPoint()
+{
+    const QString point = mSshd.volumesFolder() + "/no-parent/served";
+    QCOMPARE(mount(LoopbackSshd::password(), point), -1);
+    QVERIFY(!QFileInfo::exists(point.section('/', 0, -2)));
+}
+
+void TestEndToEnd::hostileOptionRefused_data()
+{
+    // "%1" stands for the canary file, "%2" for a script that creates it.
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("plain"); // the same option as sshfs arguments
+
+    QTest::newRow("ssh_command") << "-o 'ssh_command=%2' " << QStringList{"-o", "ssh_command=%2"};
+    QTest::newRow("ProxyCommand") << "-o ProxyCommand='touch %1' "
+                                  << QStringList{"-o", "ProxyCommand=touch %1"};
+    QTest::newRow("LocalCommand") << "-o PermitLocalCommand=yes -o LocalCommand='touch %1' "
+                                  << QStringList{"-o", "PermitLocalCommand=yes", "-o",
+                                                 "LocalCommand=touch %1"};
+}
+
+void TestEndToEnd::hostileOptionRefused()
+{
+    QFETCH(QString, option);
+    QFETCH(QStringList, plain);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QString point = mSshd.volumesFolder() + "/served-hostile";
+    auto witness = [&](const QString& canary) {
+        const QString script =
+            writeConfig(mSshd.path("make-" + tag + ".sh"), "#!/bin/sh\ntouch '" + canary + "'\n");
+        QFile(script).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return script;
+    };
+
+    const QString canary = mSshd.path("canary-" + tag);
+    auto fill = [](QString text, const QString& canaryFile, const QString& script) {
+        return text.replace("%1", canaryFile).replace("%2", script);
+    };
+    QCOMPARE(mount(LoopbackSshd::password(), point, fill(option, canary, witness(canary))), 3);
+    QVERIFY2(!QFileInfo::exists(canary), "the refused option ran a command");
+    QVERIFY(!QFileInfo::exists(point));
+
+    // The same option given to sshfs directly does run the command: the
+    // canary is a fair witness.
+    const QString control = canary + "-control";
+    const QString script = witness(control);
+    QStringList args{mSshd.userAndHost() + ":" + mSshd.servedFolder(), point};
+    args << options().remove('\'').split(' ', Qt::SkipEmptyParts);
+    for (const QString& p : plain)
+        args << fill(p, control, script);
+    args << "-o"
+         << "password_stdin"
+         << "-o"
+         << "StrictHostKeyChecking=accept-new";
+    QDir().mkpath(point);
+    LoopbackSshd::run("sshfs", args, LoopbackSshd::password().toUtf8() + "\n");
+    QVERIFY(QFileInfo::exists(control));
+    if (LoopbackSshd::isMounted(point))
+        LoopbackSshd::run("fusermount3", {"-u", point});
+    QDir().rmdir(point);
+}
+
+void TestEndToEnd::hostKeyChecksStay()
+{
+    // A changed host key still fails.
+    const QString otherKey = mSshd.path("otherkey");
+    QCOMPARE(LoopbackSshd::run("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", otherKey}),
+             QString());
+    const QString wrongHosts = mSshd.path("client/wrong_known_hosts");
+    writeConfig(wrongHosts, QStringLiteral("[127.0.0.1]:%1 ").arg(mSshd.port()) +
+                                LoopbackSshd::readAll(otherKey + ".pub"));
+    const QString base = LoopbackSshd::readAll(mSshd.clientConfig());
+    const QString changed = writeConfig(mSshd.path("client/changed_config"),
+                                        QString(base).replace(mSshd.knownHosts(), wrongHosts));
+    QCOMPARE(mount(LoopbackSshd::password(), mSshd.volumesFolder() + "/served-changed", QString(),
+                   0, changed),
+             4);
+
+    // An explicit policy of the user's is kept: "yes" refuses an unknown host.
+    const QString strict = writeConfig(
+        mSshd.path("client/strict_config"),
+        QString(base).replace(mSshd.knownHosts(), mSshd.path("client/empty_known_hosts")) +
+            "  StrictHostKeyChecking yes\n");
+    QCOMPARE(mount(LoopbackSshd::password(), mSshd.volumesFolder() + "/served-strict", QString(), 0,
+                   strict),
+             4);
+    QVERIFY(!QFileInfo::exists(mSshd.path("client/empty_known_hosts")));
+}
+
+void TestEndToEnd::wrapperMountsWithTrimmedPassword()
+{
+    FakePlatform fake; // frameworks folder: the build's bin folder
+    const QString point = mSshd.volumesFolder() + "/served-wrapper";
+    QString typed = "  " + LoopbackSshd::password() + " \t";
+
+    sshfswrapper wrapper;
+    wrapper.setPasswordSource([&typed] { return typed; });
+    wrapper.Command("/usr/local/bin/sshfs ");
+    wrapper.UserAndHost(mSshd.userAndHost());
+    wrapper.RemotePath(quoted(mSshd.servedFolder()));
+    wrapper.MountPoint(quoted(point));
+    wrapper.OptionList() << " -o volname='served' "
+                         << "-F " + quoted(mSshd.clientConfig())
+                         << QStringLiteral("-p %1 ").arg(mSshd.port()) << "-o reconnect ";
+
+    wrapper.DoMount();
+    QCOMPARE(fake.messageBox.shown, QStringList());
+    QVERIFY(LoopbackSshd::isMounted(point));
+    QCOMPARE(LoopbackSshd::run("fusermount3", {"-u", point}), QString());
+
+    typed = QStringLiteral("wrong");
+    wrapper.DoMount();
+    QCOMPARE(fake.messageBox.shown,
+             QStringList{"Authentication failed: Please check your password or username. "
+                         "Error code = 1"});
+    QVERIFY(!LoopbackSshd::isMounted(point));
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
