@@ -70,6 +70,11 @@ bool WriteNewScript(const QString& path, const QString& line)
 
 bool AppendLine(const QString& path, const QString& line)
 {
+    return AppendLine(path, [&line] { return line; });
+}
+
+bool AppendLine(const QString& path, const std::function<QString()>& makeLine)
+{
     bool inside = false;
     QString reason;
     if (!EndsInsideALine(path, inside, reason))
@@ -81,7 +86,7 @@ bool AppendLine(const QString& path, const QString& line)
     QByteArray bytes;
     if (inside)
         bytes += '\n';
-    bytes += line.toUtf8();
+    bytes += makeLine().toUtf8();
     bytes += '\n';
     if (!WriteAll(file, bytes))
         return Report(path, file.errorString());

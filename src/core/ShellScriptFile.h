@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ScriptFileStrings {
 QM_TEXT(ScriptFileStrings, CantWriteFile, "The file \"%s\" could not be written: %s")
 } // namespace ScriptFileStrings
@@ -24,5 +26,8 @@ bool WriteNewScript(const QString& path, const QString& line);
 // of its own. Nothing else of the file changes. False, after the message, when
 // this failed (also when path does not exist).
 bool AppendLine(const QString& path, const QString& line);
+// The same, with the line made by makeLine only once the file is open for
+// appending: when the file can't be opened, makeLine is not called.
+bool AppendLine(const QString& path, const std::function<QString()>& makeLine);
 
 } // namespace ShellScriptFile

@@ -4,22 +4,22 @@
 // or add an sshfs option. Every road a line takes is tried: bash, dash and zsh
 // running it, an alias defined and then used, a new script, a start-up file
 // it is appended to, and an interactive shell on a terminal that receives it
-// as the background shell does (word by word, then two line ends).
+// exactly as the background shell is sent a queued command.
 
 #include "CommandLineFixture.h"
 #include "FakePlatform.h"
-#include "PtyShell.h"
+#include "ShellLab.h"
+#include "core/AsyncShellClass.h"
 #include "core/CommandLine.h"
 #include "core/ShellScriptFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using CommandLine::Input;
+using namespace ShellLabRules;
+using Run = ShellLab::Run;
 
 Q_DECLARE_METATYPE(CommandLine::Input)
 
@@ -38,104 +38,19 @@ private slots:
     void historyExpansionLeavesAliasAlone();
 
 private:
-    struct Run
-    {
-        bool finished = false;
-        QStringList args;
-        QString diagnostics;
-    };
     void checkEveryRoad(const Input& input);
-    Run runScript(const QString& shell, const QString& script);
-    Run runFile(const QString& path);
-    Run runInteractive(const QString& shell, const QList<QByteArray>& typed);
-    QStringList takeArgs();
-    QString runnable(const QString& line) const;
     void verifyNoCanary(const QString& road);
 
-    QTemporaryDir mDir;
-    QString mHelper;
-    QString mOut;
-    QStringList mEnv;
+    ShellLab mLab;
 };
 
 namespace {
 const QString AliasName = QStringLiteral("qm_alias");
 
-// How sshfs options escape their commas and backslashes.
-QString EscapeOption(const QString& v)
-{
-    QString out = v;
-    out.replace("\\", "\\\\");
-    out.replace(",", "\\,");
-    return out;
-}
-
-// The options one "-o" argument holds, split and unescaped the way FUSE does.
-QStringList FuseOptions(const QString& argument)
-{
-    QStringList options{QString()};
-    for (qsizetype i = 0; i < argument.size(); ++i) {
-        const QChar c = argument.at(i);
-        if (c == '\\' && i + 1 < argument.size())
-            options.last() += argument.at(++i);
-        else if (c == ',')
-            options << QString();
-        else
-            options.last() += c;
-    }
-    return options;
-}
-
-QString TrimBlanks(QString v)
-{
-    while (v.startsWith(' '))
-        v.remove(0, 1);
-    while (v.endsWith(' '))
-        v.chop(1);
-    return v;
-}
-
-// The arguments sshfs must receive for input: the values as typed.
-QStringList ExpectedArgs(const Input& in)
-{
-    QStringList a;
-    a << in.userName.trimmed() + "@" + in.server.trimmed() + ":" + in.remotePath.trimmed();
-    a << in.mountRoot + in.mountPoint.trimmed();
-    if (!in.volumeName.trimmed().isEmpty())
-        a << "-o"
-          << "volname=" + EscapeOption(in.volumeName.trimmed());
-    if (in.configFile.ticked)
-        a << "-F" << in.configFile.value;
-    if (in.iconFile.ticked)
-        a << "-o"
-          << "modules=volicon,iconpath=" + EscapeOption(in.iconFile.value);
-    if (in.port.ticked)
-        a << "-p" << TrimBlanks(in.port.value);
-    if (in.defaultPermission.ticked)
-        a << "-o"
-          << "default_permissions";
-    if (in.otherUserAccess.ticked)
-        a << "-o"
-          << "allow_other";
-    if (in.reconnect.ticked)
-        a << "-o"
-          << "reconnect";
-    if (in.symLink.ticked)
-        a << "-o"
-          << "follow_symlinks";
-    if (in.compress.ticked)
-        a << "-C";
-    return a;
-}
-
-// What the background shell is sent for a queued command: each word followed
-// by one blank, then two line ends.
+// What the background shell is sent for a queued command line.
 QByteArray AsBackgroundShellSends(const QString& line)
 {
-    QByteArray out;
-    for (const QString& word : line.split(' ', Qt::SkipEmptyParts))
-        out += word.toUtf8() + ' ';
-    return out + "\n\n";
+    return AsyncShellClass::RequestText(line, QString()).toUtf8() + "\n\n";
 }
 
 // Every field in use, so that every value position of the line is exercised.
@@ -163,122 +78,14 @@ Input Filled(const std::function<void(Input&)>& edit = {})
 
 void TestShellRoundTrip::initTestCase()
 {
-    QVERIFY(mDir.isValid());
-    for (const char* shell : {"bash", "dash", "zsh"})
-        QVERIFY2(!QStandardPaths::findExecutable(shell).isEmpty(), shell);
+    QString why;
+    QVERIFY2(mLab.init(why), qPrintable(why));
     QVERIFY2(QFile::exists("/bin/zsh"), "scripts start with #!/bin/zsh");
-    QDir(mDir.path()).mkdir("bin");
-    mHelper = mDir.path() + "/bin/printargs";
-    QVERIFY(QFile::link(QStringLiteral(QM_TEST_HELPER_DIR "/helper_printargs"), mHelper));
-    // The helper's path is spliced into lines as it is.
-    QVERIFY2(CommandLine::ShellWord(mHelper) == mHelper, qPrintable(mHelper));
-    mOut = mDir.path() + "/args.bin";
-    mEnv = QStringList{"HOME=" + mDir.path(),
-                       "ZDOTDIR=" + mDir.path(),
-                       "PATH=/usr/bin:/bin",
-                       "TERM=dumb",
-                       "PS1=$ ",
-                       "LANG=C.UTF-8",
-                       "QM_PRINTARGS_OUT=" + mOut};
-}
-
-QString TestShellRoundTrip::runnable(const QString& line) const
-{
-    QString out = line;
-    const QString command = CommandLine::SshfsCommand.trimmed();
-    const qsizetype at = out.indexOf(command);
-    if (at >= 0)
-        out.replace(at, command.size(), mHelper);
-    return out;
-}
-
-QStringList TestShellRoundTrip::takeArgs()
-{
-    QFile f(mOut);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<helper not run>")};
-    QByteArray bytes = f.readAll();
-    f.close();
-    f.remove();
-    QStringList args;
-    for (const QByteArray& a : bytes.split('\0'))
-        args << QString::fromUtf8(a);
-    args.removeLast(); // after the last terminator
-    return args;
-}
-
-TestShellRoundTrip::Run TestShellRoundTrip::runFile(const QString& path)
-{
-    QFile::remove(mOut);
-    QProcess p;
-    QProcessEnvironment env;
-    for (const QString& e : mEnv)
-        env.insert(e.section('=', 0, 0), e.section('=', 1));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(mDir.path());
-    p.start(path, {});
-    Run run;
-    run.finished = p.waitForFinished(20000);
-    if (!run.finished)
-        p.kill(), p.waitForFinished(5000);
-    run.diagnostics = QString::fromUtf8(p.readAllStandardError());
-    run.args = takeArgs();
-    return run;
-}
-
-TestShellRoundTrip::Run TestShellRoundTrip::runScript(const QString& shell, const QString& script)
-{
-    const QString path = mDir.path() + "/driver.sh";
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    f.write(script.toUtf8());
-    f.close();
-    QFile::remove(mOut);
-    QProcess p;
-    QProcessEnvironment env;
-    for (const QString& e : mEnv)
-        env.insert(e.section('=', 0, 0), e.section('=', 1));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(mDir.path());
-    p.start(QStandardPaths::findExecutable(shell), {path});
-    Run run;
-    run.finished = p.waitForFinished(20000);
-    if (!run.finished)
-        p.kill(), p.waitForFinished(5000);
-    run.diagnostics = QString::fromUtf8(p.readAllStandardError());
-    run.args = takeArgs();
-    return run;
-}
-
-TestShellRoundTrip::Run TestShellRoundTrip::runInteractive(const QString& shell,
-                                                           const QList<QByteArray>& typed)
-{
-    QFile::remove(mOut);
-    PtyShell pty;
-    const QStringList args =
-        shell == "zsh" ? QStringList{"-f", "-i"} : QStringList{"--norc", "--noprofile", "-i"};
-    Run run;
-    if (!pty.start(QStandardPaths::findExecutable(shell), args, mDir.path(), mEnv))
-        return run;
-    run.finished = true;
-    for (const QByteArray& text : typed) {
-        if (!pty.run(text)) {
-            run.finished = false;
-            break;
-        }
-    }
-    run.diagnostics = QString::fromUtf8(pty.output());
-    pty.stop();
-    run.args = takeArgs();
-    return run;
 }
 
 void TestShellRoundTrip::verifyNoCanary(const QString& road)
 {
-    const QStringList found = QDir(mDir.path()).entryList({"*CANARY*"}, QDir::AllEntries);
-    for (const QString& name : found)
-        QFile::remove(mDir.path() + "/" + name); // so that later cases start clean
+    const QStringList found = mLab.takeCanaries();
     QVERIFY2(found.isEmpty(), qPrintable(road + ": created " + found.join(", ")));
 }
 
@@ -286,11 +93,11 @@ void TestShellRoundTrip::checkEveryRoad(const Input& input)
 {
     FakePlatform fake;
     const QStringList expected = ExpectedArgs(input);
-    const QString line = runnable(CommandLine::Build(input).quoted);
+    const QString line = mLab.runnable(CommandLine::Build(input).quoted);
     Input aliased = input;
     aliased.makeAlias = true;
     aliased.aliasName = AliasName;
-    const QString aliasLine = runnable(CommandLine::Build(aliased).quoted);
+    const QString aliasLine = mLab.runnable(CommandLine::Build(aliased).quoted);
     const bool typeable = !std::any_of(line.begin(), line.end(),
                                        [](QChar c) { return c.unicode() < 0x20 && c != '\n'; });
 
@@ -304,15 +111,16 @@ void TestShellRoundTrip::checkEveryRoad(const Input& input)
 
     for (const QString shell : {"bash", "dash", "zsh"}) {
         const QString prelude = shell == "bash" ? "shopt -s expand_aliases\n" : "";
-        check(shell + " line", runScript(shell, line + "\n"));
+        check(shell + " line", mLab.runScript(shell, line + "\n"));
         if (QTest::currentTestFailed())
             return;
-        check(shell + " alias", runScript(shell, prelude + aliasLine + "\n" + AliasName + "\n"));
+        check(shell + " alias",
+              mLab.runScript(shell, prelude + aliasLine + "\n" + AliasName + "\n"));
         if (QTest::currentTestFailed())
             return;
         // Start-up files, the last line without its line end.
         for (const QString& appended : {line, aliasLine}) {
-            const QString rc = mDir.path() + "/startup.rc";
+            const QString rc = mLab.folder() + "/startup.rc";
             QFile f(rc);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("export QM_BEFORE=1");
@@ -320,28 +128,29 @@ void TestShellRoundTrip::checkEveryRoad(const Input& input)
             QVERIFY(ShellScriptFile::AppendLine(rc, appended));
             const QString use = appended == aliasLine ? AliasName + "\n" : QString();
             check(shell + " start-up file" + (use.isEmpty() ? "" : " alias"),
-                  runScript(shell, prelude + ". ./startup.rc\n" + use));
+                  mLab.runScript(shell, prelude + ". ./startup.rc\n" + use));
             if (QTest::currentTestFailed())
                 return;
         }
     }
 
-    const QString script = mDir.path() + "/NoName.sh";
+    const QString script = mLab.folder() + "/NoName.sh";
     QVERIFY(ShellScriptFile::WriteNewScript(script, line));
-    check("script", runFile(script));
+    check("script", mLab.runFile(script));
     if (QTest::currentTestFailed())
         return;
 
     if (typeable) {
-        check("background bash", runInteractive("bash", {AsBackgroundShellSends(line)}));
+        check("background bash", mLab.runInteractive("bash", {AsBackgroundShellSends(line)}));
         if (QTest::currentTestFailed())
             return;
-        check("background bash alias", runInteractive("bash", {AsBackgroundShellSends(aliasLine),
-                                                               AsBackgroundShellSends(AliasName)}));
+        check("background bash alias",
+              mLab.runInteractive(
+                  "bash", {AsBackgroundShellSends(aliasLine), AsBackgroundShellSends(AliasName)}));
         if (QTest::currentTestFailed())
             return;
         check("interactive zsh alias",
-              runInteractive("zsh", {aliasLine.toUtf8() + "\n", AliasName.toUtf8() + "\n"}));
+              mLab.runInteractive("zsh", {aliasLine.toUtf8() + "\n", AliasName.toUtf8() + "\n"}));
     }
     QVERIFY(fake.messageBox.shown.isEmpty());
 }
@@ -453,15 +262,15 @@ void TestShellRoundTrip::hostileAliasNames()
     Input input = Filled();
     input.makeAlias = true;
     input.aliasName = name;
-    const QString aliasLine = runnable(CommandLine::Build(input).quoted);
+    const QString aliasLine = mLab.runnable(CommandLine::Build(input).quoted);
 
     for (const QString shell : {"bash", "dash", "zsh"}) {
         const QString prelude = shell == "bash" ? "shopt -s expand_aliases\n" : "";
-        const Run run = runScript(shell, prelude + aliasLine + "\nalias\n");
+        const Run run = mLab.runScript(shell, prelude + aliasLine + "\nalias\n");
         QVERIFY2(run.finished, qPrintable(shell));
         verifyNoCanary(shell);
     }
-    const Run run = runInteractive("bash", {AsBackgroundShellSends(aliasLine)});
+    const Run run = mLab.runInteractive("bash", {AsBackgroundShellSends(aliasLine)});
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     verifyNoCanary("background bash");
 }
@@ -481,17 +290,17 @@ void TestShellRoundTrip::historyExpansionLeavesAliasAlone()
     QFETCH(QString, shell);
     FakePlatform fake;
     const Input earlier = Filled([](Input& i) { i.server = "h$(touch CANARY)"; });
-    const QString earlierLine = runnable(CommandLine::Build(earlier).quoted);
+    const QString earlierLine = mLab.runnable(CommandLine::Build(earlier).quoted);
 
     Input recalling = Filled([&](Input& i) {
-        i.remotePath = "/p!" + mHelper.left(4) + " !! !$ !-1";
+        i.remotePath = "/p!" + mLab.helper().left(4) + " !! !$ !-1";
         i.makeAlias = true;
         i.aliasName = AliasName;
     });
-    const QString aliasLine = runnable(CommandLine::Build(recalling).quoted);
+    const QString aliasLine = mLab.runnable(CommandLine::Build(recalling).quoted);
     recalling.makeAlias = false;
 
-    const Run run = runInteractive(
+    const Run run = mLab.runInteractive(
         shell, {earlierLine.toUtf8() + "\n", aliasLine.toUtf8() + "\n", AliasName.toUtf8() + "\n"});
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     QCOMPARE(run.args, ExpectedArgs(earlier) + ExpectedArgs(recalling));
