@@ -144,6 +144,21 @@ void TestCommandLine::build_data()
         << SimpleInput([](Input& i) { i.volumeName = "x,ssh_command=touch CANARY"; })
         << Cmd + "u@h:'/p' '/Volumes/m'  -o volname='x\\,ssh_command=touch CANARY' "
         << Cmd + "u@h:/p /Volumes/m  -o volname=x,ssh_command=touch CANARY ";
+    QTest::newRow("control characters written by printf")
+        << SimpleInput([](Input& i) {
+               i.server = "h\tx";
+               i.volumeName = "a\x15'b\x7f";
+           })
+        << Cmd + "u@'h'\"$(printf '\\011')\"'x':'/p' '/Volumes/m'  "
+                 "-o volname='a'\"$(printf '\\025')\"''\\''b'\"$(printf '\\177')\"'' "
+        << Cmd + "u@h\tx:/p /Volumes/m  -o volname=a\x15'b\x7f ";
+    QTest::newRow("control character at the ends of a word")
+        << SimpleInput([](Input& i) { i.userName = "\x01u\u0086"; })
+        << Cmd + "\"$(printf '\\001')\"'u'\"$(printf '\\302\\206')\"@h:'/p' '/Volumes/m' "
+        << Cmd + "\x01u\u0086@h:/p /Volumes/m ";
+    QTest::newRow("line feed stays inside the quotes")
+        << SimpleInput([](Input& i) { i.remotePath = "/a\nb"; })
+        << Cmd + "u@h:'/a\nb' '/Volumes/m' " << Cmd + "u@h:/a\nb /Volumes/m ";
     QTest::newRow("every option, in order")
         << SimpleInput([](Input& i) {
                i.volumeName = "v";

@@ -98,9 +98,6 @@ void TestShellRoundTrip::checkEveryRoad(const Input& input)
     aliased.makeAlias = true;
     aliased.aliasName = AliasName;
     const QString aliasLine = mLab.runnable(CommandLine::Build(aliased).quoted);
-    const bool typeable = !std::any_of(line.begin(), line.end(),
-                                       [](QChar c) { return c.unicode() < 0x20 && c != '\n'; });
-
     auto check = [&](const QString& road, const Run& run) {
         verifyNoCanary(road);
         QVERIFY2(run.finished, qPrintable(road + ": did not finish\n" + run.diagnostics));
@@ -140,7 +137,7 @@ void TestShellRoundTrip::checkEveryRoad(const Input& input)
     if (QTest::currentTestFailed())
         return;
 
-    if (typeable) {
+    {
         check("background bash", mLab.runInteractive("bash", {AsBackgroundShellSends(line)}));
         if (QTest::currentTestFailed())
             return;
@@ -210,7 +207,17 @@ void TestShellRoundTrip::hostileValues_data()
     QTest::newRow("glob, tilde, history and braces")
         << Filled([](Input& i) { i.remotePath = "~/p!!*?[x]{a,b}^#"; });
     QTest::newRow("control characters")
-        << Filled([](Input& i) { i.volumeName = "v\x01\r\x1b[0m\t$(touch CANARY)"; });
+        << Filled([](Input& i) { i.volumeName = "v\x01\r\x1b[0m\t$(touch CANARY)\x7f"; });
+    QTest::newRow("line-editing keys") << Filled([](Input& i) {
+        i.server = "x\x15touch CANARY;'\x17\x0b";
+        i.volumeName = "x\x15touch CANARY;'";
+    });
+    QTest::newRow("signal and literal-next keys") << Filled([](Input& i) {
+        i.remotePath = "/p\x16\x03\x1a\x1c\x04'$(touch CANARY)";
+        i.mountPoint = "\x08\x7fm";
+    });
+    QTest::newRow("tab completion and a C1 control")
+        << Filled([](Input& i) { i.userName = "/tm\t\t\u0085u"; });
     QTest::newRow("every field at once") << Filled([](Input& i) {
         i.userName = "u;touch CANARY";
         i.server = "h$(touch CANARY)";
