@@ -9,7 +9,9 @@
 //   shell is single-quoted (a "'" inside written as '\''), values that go into
 //   an "-o" option have "\" and "," escaped so that they stay one option, and
 //   the alias form escapes what double quotes would expand. A value without
-//   special characters is spelt exactly as typed.
+//   special characters is spelt exactly as typed. Control characters other
+//   than the line feed never appear raw (an interactive shell would take them
+//   as editing or signal keys): a "$(printf '\NNN')" piece makes them.
 // - the plain command line, a readable form that nothing runs.
 // The mount wrapper's values are the quoted pieces.
 
@@ -86,7 +88,8 @@ struct Lines
 Lines Build(const Input& input);
 
 // The value as one shell word: unchanged when it holds no character special
-// to the shell (an empty value stays empty), else single-quoted.
+// to the shell (an empty value stays empty), else single-quoted, with its
+// control characters made by printf outside the quotes.
 QString ShellWord(const QString& value);
 
 // The value escaped for an "-o" option's value: "\" as "\\" and "," as "\,".
