@@ -1,6 +1,9 @@
 #include "mainwindow/Window_Main.h"
 
+#include "core/CommandLine.h"
+#include "core/GlobalsRoutines.h"
 #include "core/GlobalsShell.h"
+#include "core/GlobalsTerminal.h"
 #include "core/TextStrings.h"
 #include "core/gui/App.h"
 #include "core/gui/BMUtility.h"
@@ -15,6 +18,8 @@
 #include "panels/ControlFonts.h"
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/Fence.h"
+#include "panels/OptionCB_WithTextField.h"
+#include "panels/OptionCheckBox.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -524,22 +529,164 @@ void Window_Main::Timer_AsyncShellChore_Action()
 // ---------------------------------------------------------------------------
 // Buttons and result area whose actions build or use the command line
 
-void Window_Main::Btn_GenerateCmdLine_Pressed() {}
+bool Window_Main::RequiredFieldIsEmpty() const
+{
+    Container_BasicPanel* basic = mContainer_BasicPanel1;
+    return BMUtility::IsTextFieldFilled({basic->TF_ServerNameOrIP(), basic->TF_UserName(),
+                                         basic->TF_ServerPath(), basic->TF_MountPoint()},
+                                        true);
+}
+
+void Window_Main::GatherDatas()
+{
+    Container_BasicPanel* basic = mContainer_BasicPanel1;
+    mMountPoint = basic->TF_MountPoint()->text().trimmed();
+    mVolumeName = basic->TF_VolumeName()->text().trimmed();
+}
+
+std::pair<QString, QString> Window_Main::BuildCMDLine()
+{
+    Container_BasicPanel* basic = mContainer_BasicPanel1;
+    Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
+
+    CommandLine::Input in;
+    if (const App* app = App::instance())
+        in.mountRoot = app->mMountPath;
+    in.userName = basic->TF_UserName()->text();
+    in.server = basic->TF_ServerNameOrIP()->text();
+    in.remotePath = basic->TF_ServerPath()->text();
+    in.mountPoint = mMountPoint;
+    in.volumeName = mVolumeName;
+
+    // The boxes are asked in the line's order; a ticked box with a value is
+    // asked for it once.
+    auto valueOption = [](const OptionCB_WithTextField* box) {
+        CommandLine::ValueOption option;
+        option.ticked = box->isChecked();
+        if (option.ticked) {
+            option.value = box->CheckAndGetText();
+            option.format = box->mFormatStr;
+            option.plainFormat = box->mFormatPlainStr;
+        }
+        return option;
+    };
+    in.configFile = valueOption(expert->CheckBox_SelectConfigFile());
+    in.iconFile = valueOption(basic->CheckBox_SelectIconFile());
+    in.port = valueOption(expert->CheckBox_StrictPortNum());
+
+    auto fixedOption = [](const OptionCheckBox* box) {
+        CommandLine::FixedOption option;
+        option.ticked = box->isChecked();
+        if (option.ticked)
+            option.text = box->GetOptionStr();
+        return option;
+    };
+    in.defaultPermission = fixedOption(expert->CheckBox_UseDefaultPermission());
+    in.otherUserAccess = fixedOption(expert->CheckBox_EnableOtherUserAccess());
+    in.reconnect = fixedOption(expert->CheckBox_Reconnect());
+    in.symLink = fixedOption(expert->CheckBox_SymLink());
+    in.compress = fixedOption(expert->CheckBox_UseCompress());
+
+    in.makeAlias = expert->CheckBox_MakeAlias()->isChecked();
+    if (in.makeAlias)
+        in.aliasName = expert->TF_MakeAlias()->text();
+
+    const CommandLine::Lines lines = CommandLine::Build(in);
+
+    // The mount wrapper takes this build's pieces, so that a later Mount uses them.
+    if (mWrapper) {
+        QStringList& options = mWrapper->OptionList();
+        options.clear();
+        mWrapper->Command(lines.wrapper.command);
+        mWrapper->UserAndHost(lines.wrapper.userAndHost);
+        mWrapper->RemotePath(lines.wrapper.remotePath);
+        mWrapper->MountPoint(lines.wrapper.mountPoint);
+        options << lines.wrapper.options;
+    }
+    return {lines.quoted, lines.plain};
+}
+
+void Window_Main::Btn_GenerateCmdLine_Pressed()
+{
+    if (RequiredFieldIsEmpty())
+        return;
+    Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
+    if (expert->CheckBox_SelectConfigFile()->isChecked() &&
+        BMUtility::IsTextFieldFilled({expert->TF_SSHConfigFilePath()}, true))
+        return;
+
+    GatherDatas();
+    mCommandLine = BuildCMDLine();
+    mTF_Rsult->setPlainText(mCommandLine->first);
+    BMUtility::EnableButtons({mBtn_CopyToClipBoard, mBtn_SaveAsShellScript, mBtn_Mount}, true);
+}
 
 void Window_Main::TF_Rsult_Opening() {}
 
-void Window_Main::Btn_Mount_Pressed() {}
-
-void Window_Main::Btn_Mount_Opening() {}
-
-void Window_Main::Btn_Mount_Closing() {}
-
-void Window_Main::Btn_SaveAsShellScript_Pressed() {}
-
-void Window_Main::Btn_SaveAsShellScript_Opening() {}
-
-void Window_Main::Btn_SaveAsShellScript_Closing() {}
-
-void Window_Main::Btn_CopyToClipBoard_Pressed() {}
+void Window_Main::Btn_CopyToClipBoard_Pressed()
+{
+    if (RequiredFieldIsEmpty())
+        return;
+    CopyCmdLineAndExecTerm(false);
+}
 
 void Window_Main::Btn_CopyToClipBoard_Opening() {}
+
+void Window_Main::CopyCmdLineAndExecTerm(bool sendToShell)
+{
+    // Copy is enabled by the first Generate; before it there is no line.
+    if (!mCommandLine)
+        return;
+    const QString line = mCommandLine->first;
+    Globals::CopyToClipboard(line);
+
+    if (mContainer_ExpeartPanel1->CheckBox_ForceStartTerm()->isChecked() && !sendToShell) {
+        if (const App* app = App::instance())
+            Globals::StartTerminal(app->mTerminalPath, app->mTerminalProgram);
+    }
+    if (Platform::get().keys->optionKeyDown() || sendToShell) {
+        if (const std::shared_ptr<AsyncShellClass> shell = Globals::mAsyncShell)
+            shell->RequestExecCMD(line, QString());
+    }
+}
+
+void Window_Main::Btn_SaveAsShellScript_Pressed()
+{
+    if (App* app = App::instance())
+        app->SaveAsShellScript();
+}
+
+void Window_Main::Btn_SaveAsShellScript_Opening()
+{
+    mBtn_SaveAsShellScript->Set2ndCaption(Strings::Btn_AddScriptFile());
+    mBtn_SaveAsShellScript->AcceptMouseHover(true);
+}
+
+void Window_Main::Btn_SaveAsShellScript_Closing()
+{
+    mBtn_SaveAsShellScript->AcceptMouseHover(false);
+}
+
+void Window_Main::Btn_Mount_Pressed()
+{
+    if (RequiredFieldIsEmpty())
+        return;
+    if (Platform::get().keys->optionKeyDown()) {
+        // This road opens the unmount dialog, which the program does not have
+        // yet: nothing opens.
+        return;
+    }
+    if (mWrapper)
+        mWrapper->DoMount();
+}
+
+void Window_Main::Btn_Mount_Opening()
+{
+    mBtn_Mount->Set2ndCaption(Strings::Btn_UnMountIt());
+    mBtn_Mount->AcceptMouseHover(true);
+}
+
+void Window_Main::Btn_Mount_Closing()
+{
+    mBtn_Mount->AcceptMouseHover(false);
+}

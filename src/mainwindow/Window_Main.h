@@ -121,6 +121,20 @@ public:
     // Gives the keyboard focus to the window itself.
     void SetFocus() override;
 
+    // Copies the Basic panel's mount-point and volume-name texts, trimmed,
+    // into the window's properties, from which BuildCMDLine takes them.
+    void GatherDatas();
+    // The command line the panels describe now: (quoted line, plain line),
+    // each in its alias form when the Expert panel asks for an alias. Refills
+    // the mount wrapper with this build's values on the way; the shown line
+    // and the last generated one stay as they are. Run GatherDatas first.
+    std::pair<QString, QString> BuildCMDLine();
+    // Puts the last generated line on the clipboard; launches the chosen
+    // terminal when the Expert panel asks for it and sendToShell is false;
+    // queues the line on the background shell when the Option key is held or
+    // sendToShell is true.
+    void CopyCmdLineAndExecTerm(bool sendToShell);
+
     // The selected row of the server list, or -1.
     int SelectedServerRow() const;
 
@@ -150,6 +164,9 @@ private:
     void AddServerRow(const QStringList& cells);
     void ApplyColumnWidths();
     static QString KeyText(const QKeyEvent& event);
+    // The required-field check of the command-line actions: true, after the
+    // beep and the focus on the first empty field, when one is empty.
+    bool RequiredFieldIsEmpty() const;
 
     QString mMountPoint;
     // The last generated command line: (quoted, plain); none before the first Generate.

@@ -153,9 +153,8 @@ void TestMainMenuBar::handlersByItemName()
     QCOMPARE(saved.size(), 1);
     bar->FollowSaveButton(nullptr);
 
-    // The application object's own save handler handles nothing yet.
+    // The application object's About handler reports the item handled.
     App app;
-    QCOMPARE(app._File_SaveAsShell_Action(), false);
     QCOMPARE(app._HelpAboutQuillmere_Action(5), true);
 }
 

@@ -46,12 +46,16 @@ public:
     int openCalls = 0;
     int saveCalls = 0;
     bool lastShowHidden = false;
+    QString lastOpenDirectory;
+    QString lastOpenFilter;
     QString lastSuggestedName;
-    QString openFile(QWidget*, const QString&, const QString&, const QString&,
+    QString openFile(QWidget*, const QString&, const QString& directory, const QString& filter,
                      bool showHidden) override
     {
         ++openCalls;
         lastShowHidden = showHidden;
+        lastOpenDirectory = directory;
+        lastOpenFilter = filter;
         return nextOpenAnswers.isEmpty() ? QString() : nextOpenAnswers.takeFirst();
     }
     QString saveFile(QWidget*, const QString&, const QString&, const QString& suggested) override

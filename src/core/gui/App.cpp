@@ -1,11 +1,15 @@
 #include "core/gui/App.h"
 
 #include "core/BMString.h"
+#include "core/FileTypes.h"
 #include "core/GlobalsFolders.h"
 #include "core/GlobalsShell.h"
 #include "core/ServerStore.h"
+#include "core/ShellScriptFile.h"
+#include "core/gui/BMUtility.h"
 #include "mainwindow/Window_Main.h"
 #include "mount/KeyChainHandleCLass.h"
+#include "panels/Container_BasicPanel.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -190,11 +194,45 @@ bool App::Event_UnhandledException(const QString& message, int errorNumber)
     return false;
 }
 
+bool App::SaveAsShellScript()
+{
+    Window_Main* main = Window_Main::instance();
+    Container_BasicPanel* basic = main->Container_BasicPanel1();
+    if (BMUtility::IsTextFieldFilled({basic->TF_ServerNameOrIP(), basic->TF_UserName(),
+                                      basic->TF_ServerPath(), basic->TF_MountPoint()},
+                                     true))
+        return false;
+
+    Platform& platform = Platform::get();
+    const bool append = platform.keys->optionKeyDown();
+    auto buildLine = [main] {
+        main->GatherDatas();
+        return main->BuildCMDLine().first;
+    };
+
+    if (append) {
+        FileType startupFiles;
+        startupFiles.name = FileTypeGroup_ShellScript::Any().name;
+        startupFiles.extensions = QStringLiteral("rc;zshrc;bashrc;profile");
+        const QString file = platform.fileDialogs->openFile(
+            main, QString(), platform.folders->homeFolder(), startupFiles.FilterText(), true);
+        if (file.isEmpty() || !QFileInfo::exists(file))
+            return true;
+        ShellScriptFile::AppendLine(file, buildLine);
+        return true;
+    }
+
+    const QString file =
+        platform.fileDialogs->saveFile(main, QString(), QString(), QStringLiteral("NoName.sh"));
+    if (file.isEmpty())
+        return true;
+    ShellScriptFile::WriteNewScript(file, buildLine());
+    return true;
+}
+
 bool App::_File_SaveAsShell_Action()
 {
-    // Saving the command line as a shell script arrives with the command-line
-    // builder; until then the item handles nothing.
-    return false;
+    return SaveAsShellScript();
 }
 
 bool App::_HelpAboutQuillmere_Action(int /*index*/)

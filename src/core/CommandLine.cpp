@@ -1,0 +1,242 @@
+#include "core/CommandLine.h"
+
+#include "core/BMString.h"
+#include "core/ShellQuote.h"
+
+#include <algorithm>
+
+namespace CommandLine {
+
+namespace {
+
+// The plain rendering wraps a host or path in single quotes when it holds one
+// of these: "[", blank, "]", backtick, backslash.
+const QString PlainQuoteChars = QStringLiteral("[ ]`\\");
+
+bool PlainNeedsQuotes(const QString& value)
+{
+    return BMString::FindChar(value, PlainQuoteChars);
+}
+
+// value written where a format puts it outside any quotes. Blanks before and
+// after it stay outside the quotes: they only separate words, as they would
+// in the bare format.
+QString BareWord(const QString& value)
+{
+    qsizetype first = 0;
+    while (first < value.size() && value.at(first) == QLatin1Char(' '))
+        ++first;
+    qsizetype last = value.size();
+    while (last > first && value.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return value.left(first) + ShellWord(value.mid(first, last - first)) + value.mid(last);
+}
+
+// A control character other than the line feed. Typed into an interactive
+// shell (the background shell, a terminal) it would act as a line-editing or
+// signal key even inside quotes, so it never appears raw in the quoted line.
+bool IsControl(QChar c)
+{
+    return c != QLatin1Char('\n') && c.category() == QChar::Other_Control;
+}
+
+// The character c as a word piece that makes exactly its bytes:
+// "$(printf '\NNN...')" in double quotes, with the UTF-8 bytes in octal.
+QString PrintedControl(QChar c)
+{
+    QString out = QStringLiteral("\"$(printf '");
+    for (const char byte : QString(c).toUtf8())
+        out += QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(byte)), 3, 8,
+                                          QLatin1Char('0'));
+    return out + QStringLiteral("')\"");
+}
+
+// value written inside a single-quoted part of a line: each "'" as '\'', and
+// each control character outside the quotes as printf makes it.
+QString InsideSingleQuotes(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\''))
+            out += QLatin1String("'\\''");
+        else if (IsControl(c))
+            out += QLatin1Char('\'') + PrintedControl(c) + QLatin1Char('\'');
+        else
+            out += c;
+    }
+    return out;
+}
+
+// value in single quotes, as one word.
+QString Quote(const QString& value)
+{
+    if (std::none_of(value.begin(), value.end(), IsControl))
+        return ShellQuote::quote(value);
+    QString out = QLatin1Char('\'') + InsideSingleQuotes(value) + QLatin1Char('\'');
+    // A control character at either end leaves an empty pair of quotes there.
+    if (out.startsWith(QLatin1String("''")))
+        out.remove(0, 2);
+    if (out.endsWith(QLatin1String("''")))
+        out.chop(2);
+    return out;
+}
+
+bool IsFuseOption(const QString& format)
+{
+    qsizetype i = 0;
+    while (i < format.size() && format.at(i).isSpace())
+        ++i;
+    return format.mid(i).startsWith(QLatin1String("-o "));
+}
+
+// Fills the one "%s" of a quoted-rendering format with value, written so that
+// the shell hands the option exactly value: inside the format's single quotes
+// the value's own quotes are escaped, outside them a value with special
+// characters is quoted. The value of an "-o" option also has its commas and
+// backslashes escaped.
+QString FillQuoted(const QString& format, const QString& value)
+{
+    const QString v = IsFuseOption(format) ? EscapeOptionValue(value) : value;
+    const qsizetype at = format.indexOf(QLatin1String("%s"), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return format + BareWord(v);
+    const QString before = format.left(at);
+    QString after = format.mid(at + 2);
+    after.remove(QLatin1String("%s"), Qt::CaseInsensitive);
+    const bool quoted = before.count(QLatin1Char('\'')) % 2 == 1;
+    return before + (quoted ? InsideSingleQuotes(v) : BareWord(v)) + after;
+}
+
+QString FillPlain(const QString& format, const QString& value)
+{
+    return BMString::FormatString(format, QStringList{value});
+}
+
+} // namespace
+
+QString ShellWord(const QString& value)
+{
+    const bool special =
+        ShellQuote::needsQuoting(value) || std::any_of(value.begin(), value.end(), IsControl);
+    return special ? Quote(value) : value;
+}
+
+QString EscapeOptionValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(','))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString EscapeForDoubleQuotes(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+        case '"':
+        case '$':
+        case '`':
+            out += QLatin1Char('\\');
+            out += c;
+            break;
+        case '!':
+            out += QLatin1String("\"'!'\"");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+Lines Build(const Input& input)
+{
+    Lines out;
+    WrapperValues& wrapper = out.wrapper;
+    QStringList quoted;
+    QStringList plain;
+
+    wrapper.options.clear();
+    wrapper.command = SshfsCommand;
+    quoted << SshfsCommand;
+    plain << SshfsCommand;
+
+    // User and host: one word with the remote path that follows.
+    const QString host = input.server.trimmed();
+    const QString user = input.userName.trimmed();
+    const QString quotedUserHost =
+        BMString::FormatString(QStringLiteral(" %s@%s"), {ShellWord(user), ShellWord(host)});
+    const QString plainHost =
+        PlainNeedsQuotes(host) ? BMString::FormatString(QStringLiteral("'%s'"), {host}) : host;
+    quoted << quotedUserHost;
+    plain << BMString::FormatString(QStringLiteral(" %s@%s"), {user, plainHost});
+    wrapper.userAndHost = quotedUserHost.trimmed();
+
+    // Remote path: always quoted in the quoted rendering.
+    const QString path = input.remotePath.trimmed();
+    const QString quotedPath = QLatin1Char(':') + Quote(path) + QLatin1Char(' ');
+    quoted << quotedPath;
+    QString remote = quotedPath;
+    while (remote.startsWith(QLatin1Char(':')))
+        remote.remove(0, 1);
+    wrapper.remotePath = remote;
+    plain << FillPlain(PlainNeedsQuotes(path) ? QStringLiteral(":'%s' ") : QStringLiteral(":%s "),
+                       path);
+
+    // Mount point under the mount root.
+    const QString mountPoint = input.mountPoint.trimmed();
+    const QString quotedMountPoint = Quote(input.mountRoot + mountPoint) + QLatin1Char(' ');
+    wrapper.mountPoint = quotedMountPoint;
+    quoted << quotedMountPoint;
+    plain << BMString::FormatString(QStringLiteral("%s%s "), {input.mountRoot, mountPoint});
+
+    // Volume name.
+    const QString volumeName = input.volumeName.trimmed();
+    if (!volumeName.isEmpty()) {
+        const QString piece = FillQuoted(QStringLiteral(" -o volname='%s' "), volumeName);
+        quoted << piece;
+        wrapper.options << piece;
+        plain << FillPlain(QStringLiteral(" -o volname=%s "), volumeName);
+    }
+
+    // Options with a value.
+    for (const ValueOption* option : {&input.configFile, &input.iconFile, &input.port}) {
+        if (!option->ticked)
+            continue;
+        const QString piece = FillQuoted(option->format, option->value);
+        quoted << piece;
+        wrapper.options << piece;
+        plain << FillPlain(option->plainFormat, option->value);
+    }
+
+    // Fixed options.
+    for (const FixedOption* option : {&input.defaultPermission, &input.otherUserAccess,
+                                      &input.reconnect, &input.symLink, &input.compress}) {
+        if (!option->ticked)
+            continue;
+        quoted << option->text;
+        wrapper.options << option->text;
+        plain << option->text;
+    }
+
+    out.quoted = BMString::CatStrFromArray(quoted);
+    out.plain = BMString::CatStrFromArray(plain);
+
+    if (input.makeAlias) {
+        const QString aliasName = input.aliasName.trimmed();
+        out.quoted = QStringLiteral("alias ") + ShellWord(aliasName) + QStringLiteral("=\"") +
+                     EscapeForDoubleQuotes(out.quoted) + QLatin1Char('"');
+        out.plain = BMString::FormatString(QStringLiteral("alias %s= %s"), {aliasName, out.plain});
+    }
+    return out;
+}
+
+} // namespace CommandLine

@@ -1,0 +1,450 @@
+// The command-line actions of the main window: Generate, Copy, Save (and the
+// File menu's save item) and Mount, on the real window and panels.
+
+#include "WindowFixture.h"
+#include "core/AsyncShellClass.h"
+#include "core/GlobalsShell.h"
+#include "core/GlobalsTerminal.h"
+#include "core/ShellQuote.h"
+#include "core/gui/App.h"
+#include "mainwindow/Window_Main.h"
+#include "mount/sshfswrapper.h"
+#include "panels/ALTCaptionDesktopButton.h"
+#include "panels/Container_BasicPanel.h"
+#include "panels/Container_ExpeartPanel.h"
+#include "panels/DesclosePassword_TextField.h"
+#include "panels/OptionCB_WithTextField.h"
+#include "panels/OptionCheckBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray ShellBytes(const QString& command, const QString& parameter = QString())
+{
+    return AsyncShellClass::RequestText(command, parameter).toUtf8() + "\n\n";
+}
+
+const QString Example1 =
+    QStringLiteral("/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
+                   "'/Volumes/Projects-now'  -o volname='Projects' -o reconnect ");
+
+} // namespace
+
+class TestCmdLineActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void generate_data();
+    void generate();
+    void generateChecksConfigurationFile();
+    void requiredFields_data();
+    void requiredFields();
+    void copyMatrix_data();
+    void copyMatrix();
+    void saveAfterChangedPanel();
+    void appendToStartupFile_data();
+    void appendToStartupFile();
+    void nothingChosenChangesNothing_data();
+    void nothingChosenChangesNothing();
+    void fileErrorIsReportedAndTheRunGoesOn_data();
+    void fileErrorIsReportedAndTheRunGoesOn();
+    void mountRoads();
+    void secondCaptions();
+};
+
+void TestCmdLineActions::generate_data()
+{
+    QTest::addColumn<bool>("example2");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("mounted");
+
+    QTest::newRow("worked example 1")
+        << false << Example1
+        << QStringList{"user1@192.0.2.10", "'/Users/user1/Projects' ", "'/Volumes/Projects-now' ",
+                       "", " -o volname='Projects'  -o reconnect "};
+    QTest::newRow("worked example 2")
+        << true
+        << "alias mnt-share=\"/usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
+           "'/Volumes/share' -F '/Users/user1/.ssh/config' -p 22 -o reconnect -C \""
+        << QStringList{"user1@'[fd00::5]'", "'/srv/My Files' ", "'/Volumes/share' ", "",
+                       "-F '/Users/user1/.ssh/config'  -p 22  -o reconnect  -C "};
+}
+
+void TestCmdLineActions::generate()
+{
+    QFETCH(bool, example2);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, mounted);
+    Fixture f;
+    QAction* menuItem = f.window->File_SaveAsShell();
+    QVERIFY(menuItem);
+    f.window->Event_MenuBarSelected();
+    QVERIFY(!menuItem->isEnabled());
+
+    if (!example2) {
+        f.Fill(" user1 ", "192.0.2.10", "/Users/user1/Projects", " Projects-now ", " Projects ");
+    } else {
+        f.Fill("user1", "[fd00::5]", "/srv/My Files", "share");
+        f.Expert()->TF_SSHConfigFilePath()->setText("/Users/user1/.ssh/config");
+        f.Expert()->CheckBox_SelectConfigFile()->setChecked(true);
+        f.Expert()->CheckBox_StrictPortNum()->setChecked(true);
+        f.Expert()->CheckBox_UseCompress()->setChecked(true);
+        f.Expert()->TF_MakeAlias()->setText("mnt-share");
+        f.Expert()->CheckBox_MakeAlias()->setChecked(true);
+    }
+    f.window->Btn_GenerateCmdLine_Pressed();
+
+    QCOMPARE(f.Shown(), shown);
+    QVERIFY(f.window->Btn_CopyToClipBoard()->isEnabled());
+    QVERIFY(f.window->Btn_SaveAsShellScript()->isEnabled());
+    QVERIFY(f.window->Btn_Mount()->isEnabled());
+    f.window->Event_MenuBarSelected();
+    QVERIFY(menuItem->isEnabled());
+    QCOMPARE(f.window->mVolumeName, example2 ? QString() : QStringLiteral("Projects"));
+    QCOMPARE(f.window->MountPoint(), example2 ? QStringLiteral("share") : "Projects-now");
+    QCOMPARE(f.fake.beeper.count, 0);
+
+    // The wrapper was filled on the way; generating again leaves one copy of each option.
+    f.window->Btn_GenerateCmdLine_Pressed();
+    f.window->Btn_Mount_Pressed();
+    QCOMPARE(f.Mounts(), QList<QStringList>{mounted});
+}
+
+void TestCmdLineActions::generateChecksConfigurationFile()
+{
+    Fixture f;
+    f.FillSimple();
+    f.Expert()->CheckBox_SelectConfigFile()->setChecked(true);
+    f.window->Btn_GenerateCmdLine_Pressed();
+
+    QCOMPARE(f.fake.beeper.count, 1);
+    QCOMPARE(f.window->focusWidget(), static_cast<QWidget*>(f.Expert()->TF_SSHConfigFilePath()));
+    QCOMPARE(f.Shown(), QString());
+    QVERIFY(!f.window->Btn_CopyToClipBoard()->isEnabled());
+    QVERIFY(!f.window->Btn_SaveAsShellScript()->isEnabled());
+    QVERIFY(!f.window->Btn_Mount()->isEnabled());
+
+    f.Expert()->TF_SSHConfigFilePath()->setText(" /etc/ssh/ssh_config ");
+    f.window->Btn_GenerateCmdLine_Pressed();
+    QCOMPARE(f.Shown(), "/usr/local/bin/sshfs  u@h:'/p' '/Volumes/m' "
+                        "-F ' /etc/ssh/ssh_config ' -o reconnect ");
+
+    // Copy does not look at the configuration file.
+    f.Expert()->TF_SSHConfigFilePath()->clear();
+    f.window->Btn_CopyToClipBoard_Pressed();
+    QCOMPARE(f.fake.clipboard.content, f.Shown());
+    QCOMPARE(f.fake.beeper.count, 1);
+}
+
+void TestCmdLineActions::requiredFields_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("emptied"); // fields blanked before the action
+    QTest::addColumn<QString>("focused");
+
+    const QList<std::pair<QStringList, QString>> cases{
+        {{"TF_ServerNameOrIP"}, "TF_ServerNameOrIP"},
+        {{"TF_UserName"}, "TF_UserName"},
+        {{"TF_ServerPath"}, "TF_ServerPath"},
+        {{"TF_MountPoint"}, "TF_MountPoint"},
+        {{"TF_MountPoint", "TF_ServerNameOrIP"}, "TF_ServerNameOrIP"},
+        {{"TF_MountPoint", "TF_ServerPath"}, "TF_ServerPath"},
+    };
+    for (const char* action : {"generate", "copy", "save", "append", "menu", "mount", "unmount"}) {
+        for (const auto& [emptied, focused] : cases) {
+            QTest::addRow("%s, %s blank", action, qPrintable(emptied.join('+')))
+                << action << emptied << focused;
+        }
+    }
+}
+
+void TestCmdLineActions::requiredFields()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, focused);
+    Fixture f;
+    const QString sent = f.StartRecordingShell();
+    f.FillSimple();
+    f.window->Btn_GenerateCmdLine_Pressed();
+    const QString before = f.Shown();
+    f.fake.clipboard.content = "clipboard before";
+    f.fake.fileDialogs.nextSaveAnswers = {f.fake.scratch() + "/NoName.sh"};
+    f.fake.fileDialogs.nextOpenAnswers = {f.fake.scratch() + "/rc"};
+    WriteBytes(f.fake.scratch() + "/rc", "x\n");
+
+    for (const QString& name : emptied)
+        f.Basic()->findChild<QLineEdit*>(name)->setText(name == "TF_UserName" ? " \t " : "");
+    f.Basic()->TF_VolumeName()->setText("changed");
+    f.Expert()->CheckBox_ForceStartTerm()->setChecked(true);
+    f.fake.keys.option = action == "append" || action == "unmount" || action == "copy";
+
+    bool result = true;
+    if (action == "generate")
+        f.window->Btn_GenerateCmdLine_Pressed();
+    else if (action == "copy")
+        f.window->Btn_CopyToClipBoard_Pressed();
+    else if (action == "save" || action == "append")
+        f.window->Btn_SaveAsShellScript_Pressed();
+    else if (action == "menu")
+        result = f.app->_File_SaveAsShell_Action();
+    else
+        f.window->Btn_Mount_Pressed();
+
+    QCOMPARE(f.fake.beeper.count, 1);
+    QVERIFY(f.window->focusWidget());
+    QCOMPARE(f.window->focusWidget()->objectName(), focused);
+    QCOMPARE(result, action != "menu");
+    // Nothing else happened.
+    QCOMPARE(f.Shown(), before);
+    QCOMPARE(f.fake.clipboard.content, QStringLiteral("clipboard before"));
+    QCOMPARE(f.fake.fileDialogs.saveCalls + f.fake.fileDialogs.openCalls, 0);
+    QCOMPARE(FileBytes(f.fake.scratch() + "/rc"), QByteArray("x\n"));
+    QVERIFY(f.Mounts().isEmpty());
+    QVERIFY(f.fake.messageBox.shown.isEmpty());
+    QCOMPARE(f.SentSoFar(sent), QByteArray());
+}
+
+void TestCmdLineActions::copyMatrix_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("launch");
+    QTest::addColumn<bool>("toShell"); // the argument of CopyCmdLineAndExecTerm
+    QTest::addColumn<QStringList>("queued");
+
+    const QString open = "open";
+    const QString line = "line";
+    QTest::newRow("plain copy") << false << false << false << QStringList{};
+    QTest::newRow("option") << true << false << false << QStringList{line};
+    QTest::newRow("launch") << false << true << false << QStringList{open};
+    QTest::newRow("option and launch") << true << true << false << QStringList{open, line};
+    QTest::newRow("to the shell, launch ticked") << false << true << true << QStringList{line};
+}
+
+void TestCmdLineActions::copyMatrix()
+{
+    QFETCH(bool, option);
+    QFETCH(bool, launch);
+    QFETCH(bool, toShell);
+    QFETCH(QStringList, queued);
+    Fixture f;
+    const QString sent = f.StartRecordingShell();
+    f.Fill("u", "John's MacBook Pro.local", "/srv/it's $HOME", "m");
+    f.window->Btn_GenerateCmdLine_Pressed();
+    const QString line = f.Shown();
+    f.Expert()->CheckBox_ForceStartTerm()->setChecked(launch);
+    f.fake.keys.option = option;
+
+    if (toShell)
+        f.window->CopyCmdLineAndExecTerm(true);
+    else
+        f.window->Btn_CopyToClipBoard_Pressed();
+
+    QCOMPARE(f.fake.clipboard.content, line);
+    QByteArray expected;
+    for (const QString& request : queued) {
+        expected += request == "open"
+                        ? ShellBytes("open ", ShellQuote::quote("/Applications/iTerm.app"))
+                        : ShellBytes(line);
+    }
+    QCOMPARE(f.SentSoFar(sent), expected);
+}
+
+// Save builds the line anew: the script has the panels' line of now, while
+// the result area, Copy and the stored line keep the last Generate's.
+void TestCmdLineActions::saveAfterChangedPanel()
+{
+    Fixture f;
+    f.Fill("u", "h", "/p", "m", "old volume");
+    f.window->Btn_GenerateCmdLine_Pressed();
+    const QString oldLine = f.Shown();
+
+    f.Basic()->TF_VolumeName()->setText("new volume");
+    f.Expert()->CheckBox_UseCompress()->setChecked(true);
+    f.window->TF_Rsult()->setPlainText("typed into the result area");
+    const QString script = f.fake.scratch() + "/mount share.sh";
+    f.fake.fileDialogs.nextSaveAnswers = {script};
+    f.window->Btn_SaveAsShellScript_Pressed();
+
+    QCOMPARE(f.fake.fileDialogs.saveCalls, 1);
+    QCOMPARE(f.fake.fileDialogs.lastSuggestedName, QStringLiteral("NoName.sh"));
+    const QByteArray bytes = FileBytes(script);
+    QVERIFY(bytes.startsWith("#!/bin/zsh\n"));
+    const QString newLine = QString::fromUtf8(bytes.mid(11).chopped(1));
+    QCOMPARE(bytes, "#!/bin/zsh\n" + newLine.toUtf8() + "\n");
+    QVERIFY(newLine.contains("volname='new volume'") && newLine.endsWith("-C "));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(script).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0111, mode_t(0111));
+
+    QCOMPARE(f.window->TF_Rsult()->toPlainText(), QStringLiteral("typed into the result area"));
+    f.window->Btn_CopyToClipBoard_Pressed();
+    QCOMPARE(f.fake.clipboard.content, oldLine);
+    f.window->Btn_Mount_Pressed();
+    QCOMPARE(f.Mounts().value(0).value(4), " -o volname='new volume'  -o reconnect  -C ");
+
+    // The next Generate shows what the script holds.
+    f.window->Btn_GenerateCmdLine_Pressed();
+    QCOMPARE(f.Shown(), newLine);
+    QVERIFY(f.fake.messageBox.shown.isEmpty());
+}
+
+void TestCmdLineActions::appendToStartupFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("alias");
+    QTest::addColumn<QByteArray>("separator"); // between the old text and the line
+
+    QTest::newRow("ends with a line end") << QByteArray("export A=1\n") << false << QByteArray();
+    QTest::newRow("no final line end") << QByteArray("export A=1") << false << QByteArray("\n");
+    QTest::newRow("alias") << QByteArray("export A=1\n") << true << QByteArray();
+}
+
+void TestCmdLineActions::appendToStartupFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, alias);
+    QFETCH(QByteArray, separator);
+    Fixture f;
+    f.Fill("u", "h", "/p", "m", "v");
+    if (alias) {
+        f.Expert()->TF_MakeAlias()->setText("mnt");
+        f.Expert()->CheckBox_MakeAlias()->setChecked(true);
+    }
+    const QString rc = f.fake.folders.home + "/.zshrc";
+    WriteBytes(rc, before);
+    ::chmod(QFile::encodeName(rc).constData(), 0640);
+    f.fake.fileDialogs.nextOpenAnswers = {rc};
+    f.fake.keys.option = true;
+
+    QVERIFY(f.app->_File_SaveAsShell_Action());
+
+    QCOMPARE(f.fake.fileDialogs.openCalls, 1);
+    QVERIFY(f.fake.fileDialogs.lastShowHidden);
+    QCOMPARE(f.fake.fileDialogs.lastOpenDirectory, f.fake.folders.home);
+    QCOMPARE(f.fake.fileDialogs.lastOpenFilter,
+             QStringLiteral("special/any (*rc *zshrc *bashrc *profile)"));
+    f.fake.keys.option = false;
+    f.window->Btn_GenerateCmdLine_Pressed();
+    const QString line = f.Shown();
+    QCOMPARE(line.startsWith("alias mnt=\""), alias);
+    QCOMPARE(FileBytes(rc), before + separator + line.toUtf8() + "\n");
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(rc).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
+}
+
+void TestCmdLineActions::nothingChosenChangesNothing_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<QString>("answer"); // "" = cancelled
+    QTest::newRow("save cancelled") << false << "";
+    QTest::newRow("append cancelled") << true << "";
+    QTest::newRow("start-up file missing") << true << ".missingrc";
+}
+
+void TestCmdLineActions::nothingChosenChangesNothing()
+{
+    QFETCH(bool, option);
+    QFETCH(QString, answer);
+    Fixture f;
+    f.Fill("u", "h", "/p", "m", "generated");
+    f.window->Btn_GenerateCmdLine_Pressed();
+    f.Basic()->TF_VolumeName()->setText("changed");
+    const QString chosen = answer.isEmpty() ? QString() : f.fake.folders.home + "/" + answer;
+    (option ? f.fake.fileDialogs.nextOpenAnswers : f.fake.fileDialogs.nextSaveAnswers) = {chosen};
+    f.fake.keys.option = option;
+
+    QVERIFY(f.app->_File_SaveAsShell_Action());
+
+    QCOMPARE(f.fake.fileDialogs.openCalls + f.fake.fileDialogs.saveCalls, 1);
+    if (!chosen.isEmpty())
+        QVERIFY(!QFile::exists(chosen));
+    QCOMPARE(QDir(f.fake.folders.home).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    // Nothing was rebuilt: the wrapper still holds the generated values.
+    f.fake.keys.option = false;
+    f.window->Btn_Mount_Pressed();
+    QCOMPARE(f.Mounts().value(0).value(4), " -o volname='generated'  -o reconnect ");
+    QVERIFY(f.fake.messageBox.shown.isEmpty());
+}
+
+void TestCmdLineActions::fileErrorIsReportedAndTheRunGoesOn_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<QString>("answer"); // relative to the scratch folder
+    QTest::newRow("script in a missing folder") << false << "missing/NoName.sh";
+    QTest::newRow("script onto a folder") << false << "folder";
+    QTest::newRow("start-up file that is a folder") << true << "folder";
+}
+
+void TestCmdLineActions::fileErrorIsReportedAndTheRunGoesOn()
+{
+    QFETCH(bool, option);
+    QFETCH(QString, answer);
+    Fixture f;
+    QDir(f.fake.scratch()).mkdir("folder");
+    f.FillSimple();
+    const QString chosen = f.fake.scratch() + "/" + answer;
+    (option ? f.fake.fileDialogs.nextOpenAnswers : f.fake.fileDialogs.nextSaveAnswers) = {chosen};
+    f.fake.keys.option = option;
+
+    QVERIFY(f.app->_File_SaveAsShell_Action());
+    QCOMPARE(f.fake.messageBox.shown.size(), 1);
+    QVERIFY2(f.fake.messageBox.shown.first().contains(chosen),
+             qPrintable(f.fake.messageBox.shown.first()));
+    QVERIFY(f.window);
+    QVERIFY(f.window->isVisible());
+}
+
+void TestCmdLineActions::mountRoads()
+{
+    Fixture f;
+    f.fake.environment.values.clear();
+    f.Fill("u", "h", "/p", "m");
+    f.window->Btn_GenerateCmdLine_Pressed();
+    f.Basic()->DesclosePassword_TextField1()->setText("  secret  ");
+
+    // With Option held nothing mounts (the unmount dialog's road).
+    f.fake.keys.option = true;
+    f.window->Btn_Mount_Pressed();
+    QVERIFY(f.Mounts().isEmpty());
+    QVERIFY(f.fake.messageBox.shown.isEmpty());
+
+    // The direct road mounts the last build's values, not the panels' of now.
+    f.fake.keys.option = false;
+    f.Basic()->TF_ServerNameOrIP()->setText("other");
+    f.window->Btn_Mount_Pressed();
+    QCOMPARE(f.Mounts(),
+             (QList<QStringList>{{"u@h", "'/p' ", "'/Volumes/m' ", "secret", "-o reconnect "}}));
+    QCOMPARE(f.fake.beeper.count, 0);
+}
+
+void TestCmdLineActions::secondCaptions()
+{
+    Fixture f;
+    QCOMPARE(f.window->Btn_Mount()->AltCaption(), QStringLiteral("UnMount"));
+    QCOMPARE(f.window->Btn_Mount()->MainCaption(), QStringLiteral("Mount It"));
+    QCOMPARE(f.window->Btn_SaveAsShellScript()->AltCaption(),
+             QStringLiteral("Append ShellScript FIle..."));
+    QVERIFY(f.window->Btn_Mount()->HoverTimer().isActive());
+    QVERIFY(f.window->Btn_SaveAsShellScript()->HoverTimer().isActive());
+    QPointer<ALTCaptionDesktopButton> mount = f.window->Btn_Mount();
+    f.window->Btn_Mount_Closing();
+    QVERIFY(!mount->HoverTimer().isActive());
+}
+
+QTEST_MAIN(TestCmdLineActions)
+#include "tst_cmdlineactions.moc"
