@@ -6,10 +6,8 @@
 #include "core/GlobalsShell.h"
 #include "core/ServerStore.h"
 #include "core/ShellScriptFile.h"
-#include "core/gui/BMUtility.h"
 #include "mainwindow/Window_Main.h"
 #include "mount/KeyChainHandleCLass.h"
-#include "panels/Container_BasicPanel.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -148,19 +146,11 @@ void App::SaveRegsterServer()
 
     const QString folder = ServerStore::StoreFolder(Globals::GetApplecationDataFolder());
     try {
-        ServerStore::MakeFolder(folder);
-        if (QFileInfo::exists(QDir(folder).filePath(ServerStore::StoreFileName())))
-            RenameOldFiles(folder, ServerStore::StoreFileName());
-        ServerStore::Write(folder, servers);
+        ServerStore::Save(folder, servers);
     } catch (const AppException& e) {
         Platform::get().messageBox->showMessage(
             BMString::FormatString(StoreStrings::SaveFailed(), {e.message()}));
     }
-}
-
-void App::RenameOldFiles(const QString& folder, const QString& fileName)
-{
-    ServerStore::RenameOldFiles(folder, fileName);
 }
 
 void App::CreateKeyChainHandle()
@@ -197,10 +187,7 @@ bool App::Event_UnhandledException(const QString& message, int errorNumber)
 bool App::SaveAsShellScript()
 {
     Window_Main* main = Window_Main::instance();
-    Container_BasicPanel* basic = main->Container_BasicPanel1();
-    if (BMUtility::IsTextFieldFilled({basic->TF_ServerNameOrIP(), basic->TF_UserName(),
-                                      basic->TF_ServerPath(), basic->TF_MountPoint()},
-                                     true))
+    if (main->RequiredFieldIsEmpty())
         return false;
 
     Platform& platform = Platform::get();

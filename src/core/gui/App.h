@@ -100,7 +100,4 @@ protected:
     // The steps of Event_Closing, in order.
     virtual void ReleaseKeyChainHandle();
     virtual void CloseBackgroundShell();
-
-    // Turns the store file into the newest numbered backup (see ServerStore).
-    void RenameOldFiles(const QString& folder, const QString& fileName);
 };
