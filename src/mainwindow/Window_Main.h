@@ -148,6 +148,10 @@ public:
     // The mount wrapper (null outside the window's opening and closing).
     sshfswrapper* Wrapper() const { return mWrapper.get(); }
 
+    // The required-field check of the command-line actions: true, after the
+    // beep and the focus on the first empty field, when one is empty.
+    bool RequiredFieldIsEmpty() const;
+
 protected:
     void Event_Opening() override;
     void Event_Closing() override;
@@ -164,9 +168,6 @@ private:
     void AddServerRow(const QStringList& cells);
     void ApplyColumnWidths();
     static QString KeyText(const QKeyEvent& event);
-    // The required-field check of the command-line actions: true, after the
-    // beep and the focus on the first empty field, when one is empty.
-    bool RequiredFieldIsEmpty() const;
 
     QString mMountPoint;
     // The last generated command line: (quoted, plain); none before the first Generate.
