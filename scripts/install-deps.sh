@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-image-formats-plugins libgl-dev
     bash dash zsh
     sshfs fuse3 openssh-server openssh-client
-    xvfb xauth
+    xvfb xauth passwd
     fonts-ipaexfont-mincho fonts-ipaexfont-gothic
 )
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -28,7 +29,15 @@ class LoopbackSshd
 {
 public:
     static constexpr const char* kUser = "qmmounttest";
-    static QString password() { return QStringLiteral("quill mere 42"); }
+    // A fresh password for each test process (with a blank, as typed passwords
+    // may have); the account is locked again when sshd stops, so no usable
+    // password is left on the machine.
+    static QString password()
+    {
+        static const QString p = QStringLiteral("quill mere ") +
+                                 QString::number(QRandomGenerator::system()->generate64(), 36);
+        return p;
+    }
 
     // Why the tests against sshd cannot run here, or "" when they can.
     static QString skipReason()
@@ -61,6 +70,7 @@ public:
         QString why = ensureUser();
         if (!why.isEmpty())
             return why;
+        mUserReady = true;
         const passwd* pw = ::getpwnam(kUser);
         if (!pw ||
             ::chown(QFile::encodeName(servedFolder()).constData(), pw->pw_uid, pw->pw_gid) != 0)
@@ -129,6 +139,10 @@ public:
                 mSshd.kill();
                 mSshd.waitForFinished(3000);
             }
+        }
+        if (mUserReady) {
+            run(QStringLiteral("usermod"), {"-L", QString::fromLatin1(kUser)});
+            mUserReady = false;
         }
     }
 
@@ -258,4 +272,5 @@ private:
     QTemporaryDir mDir;
     QProcess mSshd;
     quint16 mPort = 0;
+    bool mUserReady = false;
 };
