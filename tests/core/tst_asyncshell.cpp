@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cerrno>
@@ -354,6 +355,12 @@ void TestAsyncShell::bashKeepsNoHistory()
     QString out;
     QTRY_VERIFY_WITH_TIMEOUT((out += drain(shell)).contains("second2"), Wait);
     QVERIFY2(out.contains("home2"), "bash runs with the platform's home folder");
+    // Nor in memory: "history" lists nothing typed.
+    QVERIFY2(!QRegularExpression(QStringLiteral("^\\s*\\d+\\s+echo typed-secret"),
+                                 QRegularExpression::MultilineOption)
+                  .match(out)
+                  .hasMatch(),
+             qPrintable(out));
     QVERIFY(closedCleanly(shell));
     QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
