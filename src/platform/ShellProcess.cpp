@@ -84,8 +84,9 @@ void signalSession(pid_t sid, int sig)
 {
     if (sid <= 1)
         return; // never our own group, never everything
+    // Only groups seen among the session's live members: a number alone may
+    // since have been given to somebody else's group.
     QSet<pid_t> groups;
-    groups.insert(sid);
     for (const ProcessEntry& e : sessionMembers(sid)) {
         groups.insert(e.group);
         ::kill(e.pid, sig);
