@@ -216,7 +216,6 @@ void Window_Main::CreateControls()
     ApplyColumnWidths();
     connect(mListBox_ServerList, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListBox_ServerList_SelectionChanged(); });
-    mListBox_ServerList->installEventFilter(this);
 
     mBtn_RemoveServer = AddControl(new QPushButton(Strings::Btn_RemoveServer(), c));
     mBtn_RemoveServer->setObjectName(QStringLiteral("Btn_RemoveServer"));
@@ -481,19 +480,6 @@ void Window_Main::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         QMainWindow::keyPressEvent(event);
-}
-
-bool Window_Main::eventFilter(QObject* watched, QEvent* event)
-{
-    // The server list keeps its own keys, but Command with Backspace or Delete
-    // goes to the window's key handler while the list has the focus.
-    if (watched == mListBox_ServerList && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) &&
-            Platform::get().keys->commandKeyDown())
-            return Event_KeyDown(KeyText(*key));
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void Window_Main::Event_MenuBarSelected()
