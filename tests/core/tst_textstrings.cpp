@@ -132,6 +132,9 @@ void TestTextStrings::equalDefaultsHaveTheirOwnKeys()
 
 void TestTextStrings::englishDefaults_data()
 {
+    // The rows are read here, before init() runs: fix the language now, so a
+    // machine set to another language does not pick up its catalog.
+    LocalizedText::setCurrentLanguage(QStringLiteral("en"));
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("expected");
     QTest::newRow("trailing blank") << Strings::Lbl_VolumeName() << "Volume Name: ";
