@@ -1,41 +1,13 @@
 // Option check boxes: the pieces every box contributes to the command line.
 
 #include "FakePlatform.h"
+#include "PanelWindow.h"
 #include "core/AppException.h"
 #include "core/BMString.h"
 #include "panels/OptionCB_WithTextField.h"
 #include "panels/OptionCheckBox.h"
 
 #include <QTest>
-
-namespace {
-// A box as its panel configures it at opening.
-struct BoxSetup
-{
-    bool withField = false;
-    QString optionOrFormat;
-    QString plainFormat;
-    QString defaultValue;
-};
-
-// Every box of the two option panels with its option text or formats.
-const QHash<QString, BoxSetup>& Boxes()
-{
-    static const QHash<QString, BoxSetup> boxes{
-        {"CheckBox_UseDefaultPermission", {false, "-o default_permissions ", {}, {}}},
-        {"CheckBox_EnableOtherUserAccess", {false, "-o allow_other ", {}, {}}},
-        {"CheckBox_SymLink", {false, "-o follow_symlinks ", {}, {}}},
-        {"CheckBox_UseCompress", {false, "-C ", {}, {}}},
-        {"CheckBox_Reconnect", {false, "-o reconnect ", {}, {}}},
-        {"CheckBox_SelectConfigFile", {true, "-F '%s' ", "-F %s ", {}}},
-        {"CheckBox_StrictPortNum", {true, "-p %s ", "-p %s ", "22"}},
-        {"CheckBox_MakeAlias", {true, {}, {}, {}}},
-        {"CheckBox_SelectIconFile",
-         {true, "-o modules=volicon,iconpath='%s' ", "-o modules=volicon,iconpath=%s ", {}}},
-    };
-    return boxes;
-}
-} // namespace
 
 class TestOptionBoxes : public QObject
 {
@@ -113,35 +85,37 @@ void TestOptionBoxes::pieces()
     QFETCH(QString, quoted);
     QFETCH(QString, plain);
 
-    const BoxSetup setup = Boxes().value(box);
-    if (!setup.withField) {
-        OptionCheckBox cb;
-        cb.setObjectName(box);
-        cb.SetOptionStr(setup.optionOrFormat);
-        cb.setChecked(ticked);
-        QCOMPARE(cb.GetOptionStr(), quoted);
-        QCOMPARE(cb.GetOptionStr(), plain);
+    // The boxes as the real panels set them up at opening.
+    FakePlatform fake;
+    const auto window = OpenPanelWindow();
+    QList<QWidget*> panels{BasicPanel(*window), ExpertPanel(*window)};
+    OptionCheckBox* plainBox = nullptr;
+    OptionCB_WithTextField* fieldBox = nullptr;
+    for (QWidget* panel : panels) {
+        plainBox = plainBox ? plainBox : panel->findChild<OptionCheckBox*>(box);
+        fieldBox = fieldBox ? fieldBox : panel->findChild<OptionCB_WithTextField*>(box);
+    }
+    QVERIFY2(plainBox || fieldBox, qPrintable(box));
+
+    if (plainBox) {
+        plainBox->setChecked(ticked);
+        QCOMPARE(plainBox->GetOptionStr(), quoted);
+        QCOMPARE(plainBox->GetOptionStr(), plain);
         return;
     }
 
-    QLineEdit field;
-    field.setText(fieldText);
-    OptionCB_WithTextField cb;
-    cb.setObjectName(box);
-    cb.mFormatStr = setup.optionOrFormat;
-    cb.mFormatPlainStr = setup.plainFormat;
-    cb.mTextField = &field;
-    cb.mDefaultValue = setup.defaultValue;
-    cb.setChecked(ticked);
+    QVERIFY(fieldBox->mTextField);
+    fieldBox->mTextField->setText(fieldText);
+    fieldBox->setChecked(ticked);
     // The builder asks once and fills both formats with the same value; the
     // alias box has no formats and yields the value itself.
-    const QString value = cb.CheckAndGetText();
-    if (setup.optionOrFormat.isEmpty()) {
+    const QString value = fieldBox->CheckAndGetText();
+    if (fieldBox->mFormatStr.isEmpty()) {
         QCOMPARE(value, quoted);
         return;
     }
-    QCOMPARE(BMString::FormatString(cb.mFormatStr, {value}), quoted);
-    QCOMPARE(BMString::FormatString(cb.mFormatPlainStr, {value}), plain);
+    QCOMPARE(BMString::FormatString(fieldBox->mFormatStr, {value}), quoted);
+    QCOMPARE(BMString::FormatString(fieldBox->mFormatPlainStr, {value}), plain);
 }
 
 void TestOptionBoxes::unboundFieldRaisesNilObject()
