@@ -3,7 +3,6 @@
 #include "core/BMString.h"
 #include "core/ShellQuote.h"
 
-#include <algorithm>
 
 namespace CommandLine {
 
@@ -32,56 +31,6 @@ QString BareWord(const QString& value)
     return value.left(first) + ShellWord(value.mid(first, last - first)) + value.mid(last);
 }
 
-// A control character other than the line feed. Typed into an interactive
-// shell (the background shell, a terminal) it would act as a line-editing or
-// signal key even inside quotes, so it never appears raw in the quoted line.
-bool IsControl(QChar c)
-{
-    return c != QLatin1Char('\n') && c.category() == QChar::Other_Control;
-}
-
-// The character c as a word piece that makes exactly its bytes:
-// "$(printf '\NNN...')" in double quotes, with the UTF-8 bytes in octal.
-QString PrintedControl(QChar c)
-{
-    QString out = QStringLiteral("\"$(printf '");
-    for (const char byte : QString(c).toUtf8())
-        out += QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(byte)), 3, 8,
-                                          QLatin1Char('0'));
-    return out + QStringLiteral("')\"");
-}
-
-// value written inside a single-quoted part of a line: each "'" as '\'', and
-// each control character outside the quotes as printf makes it.
-QString InsideSingleQuotes(const QString& value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        if (c == QLatin1Char('\''))
-            out += QLatin1String("'\\''");
-        else if (IsControl(c))
-            out += QLatin1Char('\'') + PrintedControl(c) + QLatin1Char('\'');
-        else
-            out += c;
-    }
-    return out;
-}
-
-// value in single quotes, as one word.
-QString Quote(const QString& value)
-{
-    if (std::none_of(value.begin(), value.end(), IsControl))
-        return ShellQuote::quote(value);
-    QString out = QLatin1Char('\'') + InsideSingleQuotes(value) + QLatin1Char('\'');
-    // A control character at either end leaves an empty pair of quotes there.
-    if (out.startsWith(QLatin1String("''")))
-        out.remove(0, 2);
-    if (out.endsWith(QLatin1String("''")))
-        out.chop(2);
-    return out;
-}
-
 bool IsFuseOption(const QString& format)
 {
     qsizetype i = 0;
@@ -105,7 +54,7 @@ QString FillQuoted(const QString& format, const QString& value)
     QString after = format.mid(at + 2);
     after.remove(QLatin1String("%s"), Qt::CaseInsensitive);
     const bool quoted = before.count(QLatin1Char('\'')) % 2 == 1;
-    return before + (quoted ? InsideSingleQuotes(v) : BareWord(v)) + after;
+    return before + (quoted ? ShellQuote::escapeInsideSingleQuotes(v) : BareWord(v)) + after;
 }
 
 QString FillPlain(const QString& format, const QString& value)
@@ -117,9 +66,7 @@ QString FillPlain(const QString& format, const QString& value)
 
 QString ShellWord(const QString& value)
 {
-    const bool special =
-        ShellQuote::needsQuoting(value) || std::any_of(value.begin(), value.end(), IsControl);
-    return special ? Quote(value) : value;
+    return ShellQuote::needsQuoting(value) ? ShellQuote::quote(value) : value;
 }
 
 QString EscapeOptionValue(const QString& value)
@@ -182,7 +129,7 @@ Lines Build(const Input& input)
 
     // Remote path: always quoted in the quoted rendering.
     const QString path = input.remotePath.trimmed();
-    const QString quotedPath = QLatin1Char(':') + Quote(path) + QLatin1Char(' ');
+    const QString quotedPath = QLatin1Char(':') + ShellQuote::quote(path) + QLatin1Char(' ');
     quoted << quotedPath;
     QString remote = quotedPath;
     while (remote.startsWith(QLatin1Char(':')))
@@ -193,7 +140,8 @@ Lines Build(const Input& input)
 
     // Mount point under the mount root.
     const QString mountPoint = input.mountPoint.trimmed();
-    const QString quotedMountPoint = Quote(input.mountRoot + mountPoint) + QLatin1Char(' ');
+    const QString quotedMountPoint =
+        ShellQuote::quote(input.mountRoot + mountPoint) + QLatin1Char(' ');
     wrapper.mountPoint = quotedMountPoint;
     quoted << quotedMountPoint;
     plain << BMString::FormatString(QStringLiteral("%s%s "), {input.mountRoot, mountPoint});

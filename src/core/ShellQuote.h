@@ -10,8 +10,16 @@ namespace ShellQuote {
 // "~", "^", braces, brackets, backslash, blanks and control characters.
 bool needsQuoting(const QString& value);
 
-// value in single quotes, each "'" written as '\''. Always quotes.
+// value as one word in single quotes, each "'" written as '\''. Always quotes.
+// A control character other than the line feed is never written raw: typed
+// into an interactive shell it would act as a line-editing or signal key even
+// inside quotes, so it is made by a "$(printf '\NNN')" piece outside them,
+// which bash, zsh and dash read alike.
 QString quote(const QString& value);
+
+// value as it goes inside a single-quoted part of a word: each "'" as '\'',
+// and each control character other than the line feed as in quote().
+QString escapeInsideSingleQuotes(const QString& value);
 
 // value unchanged when it needs no quoting, else quote(value). An empty value
 // becomes ''.

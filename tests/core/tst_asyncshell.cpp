@@ -258,6 +258,10 @@ void TestAsyncShell::quotedOutsideInputIsOneExactArgument_data()
     QTest::newRow("newline") << "first\n$(touch CANARY)\nlast";
     QTest::newRow("all at once") << "a'b\"c  $(touch CANARY)`touch CANARY`\n;d";
     QTest::newRow("utf-8") << "パスワード 'ä'";
+    // Line-editing keys on the terminal: ^U would erase what was typed before
+    // it and leave the rest to run.
+    QTest::newRow("control characters") << QStringLiteral("x\x15touch CANARY;'\t\x03\x7f\x1b[A");
+    QTest::newRow("control character at both ends") << QStringLiteral("\x15edge\x16");
 }
 
 void TestAsyncShell::quotedOutsideInputIsOneExactArgument()
