@@ -4,6 +4,7 @@
 // Needs root and /dev/fuse (as the end-to-end mount tests do).
 
 #include "../tests/support/LoopbackSshd.h"
+#include "voskel3/voskel3.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -14,8 +15,7 @@
 #include <vector>
 
 namespace {
-using MountFunction = std::int32_t (*)(const char*, const char*, const char*, const char*,
-                                       const char*);
+using MountFunction = decltype(&quillmere_with_password);
 
 double median(std::vector<double> v)
 {

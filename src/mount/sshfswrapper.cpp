@@ -135,19 +135,19 @@ void sshfswrapper::ReportResult(std::int32_t code)
 {
     QString text;
     switch (code) {
-    case -1:
+    case VOSKEL3_NO_MOUNT_POINT:
         text = MountStrings::NoMountPoint();
         break;
-    case -2:
+    case VOSKEL3_START_FAILED:
         text = MountStrings::FailCallProcess();
         break;
-    case 1:
+    case VOSKEL3_AUTH_FAILED:
         text = MountStrings::FailAuth();
         break;
-    case 127:
+    case VOSKEL3_SSHFS_NOT_FOUND:
         text = MountStrings::CmdNotFound();
         break;
-    case 255:
+    case VOSKEL3_CONNECT_FAILED:
         text = MountStrings::FailConnect();
         break;
     default:

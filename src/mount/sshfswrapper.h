@@ -4,6 +4,8 @@
 // terminal. The library is loaded at every mount from the application's
 // frameworks folder; a non-zero result is reported in one message box.
 
+#include "voskel3/voskel3.h"
+
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -42,8 +44,7 @@ public:
     QString libraryFile() const;
 
     static constexpr const char* kFunctionName = "quillmere_with_password";
-    using MountFunction = std::int32_t (*)(const char*, const char*, const char*, const char*,
-                                           const char*);
+    using MountFunction = decltype(&quillmere_with_password);
 
 private:
     // The message box for a non-zero result code.

@@ -13,8 +13,7 @@
 #include <csignal>
 
 namespace {
-using MountFunction = std::int32_t (*)(const char*, const char*, const char*, const char*,
-                                       const char*);
+using MountFunction = decltype(&quillmere_with_password);
 
 QString quoted(const QString& text)
 {

@@ -18,8 +18,7 @@
 #include <unistd.h>
 
 namespace {
-using MountFunction = std::int32_t (*)(const char*, const char*, const char*, const char*,
-                                       const char*);
+using MountFunction = decltype(&quillmere_with_password);
 
 const char* const kEnvNames[] = {
     "VOSKEL3_SSHFS_PROGRAM", "VOSKEL3_DEADLINE_MS",  "QM_FAKESSHFS_REPORT", "QM_FAKESSHFS_MODE",
