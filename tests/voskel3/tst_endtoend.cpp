@@ -32,7 +32,7 @@ private slots:
     void goodPasswordMountsAndUnmounts();
     void reconnectsAfterConnectionLoss();
     void wrongPasswordIsAuthentication();
-    void emptyPasswordNeverPrompts();
+    void emptyPasswordFailsAtOnce();
     void closedPortIsConnection();
     void missingSshfsIsNotFound();
     void missingParentIsNoMountPoint();
@@ -176,9 +176,11 @@ void TestEndToEnd::wrongPasswordIsAuthentication()
     QVERIFY2(!QFileInfo::exists(point), "the mount point made for the attempt is removed");
 }
 
-void TestEndToEnd::emptyPasswordNeverPrompts()
+void TestEndToEnd::emptyPasswordFailsAtOnce()
 {
-    // No key is offered and nobody can answer a prompt: batch mode fails at once.
+    // No key is offered and no password: the real server refuses at once, with
+    // the authentication code. (That batch mode is asked for is checked with the
+    // stand-in sshfs.)
     QElapsedTimer t;
     t.start();
     QCOMPARE(mount(QString(), mSshd.volumesFolder() + "/served-empty"), 1);

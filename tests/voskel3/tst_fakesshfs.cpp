@@ -3,6 +3,7 @@
 // reach sshfs, and that nothing hangs whatever the program does.
 
 #include "LoopbackSshd.h"
+#include "ProcessProbe.h"
 #include "voskel3/voskel3.h"
 
 #include <QDir>
@@ -319,7 +320,9 @@ void TestFakeSshfs::deadlineEndsIt()
     QVERIFY2(t.elapsed() >= 1400 && t.elapsed() < 6000, qPrintable(QString::number(t.elapsed())));
     const Report r = report();
     QVERIFY(r.pid > 0);
-    QVERIFY(endsSoon(r.pid));
+    // Our own child: ended and collected by the time the call returns.
+    QVERIFY2(ProcessProbe::isGone(r.pid), "the library collects the sshfs it ended");
+    QVERIFY(ProcessProbe::liveSessionMembers(r.pid).isEmpty());
     QVERIFY(!QFileInfo::exists(path("Volumes/share")));
 }
 
