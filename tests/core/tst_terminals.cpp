@@ -7,6 +7,7 @@
 #include "core/GlobalsShell.h"
 #include "core/GlobalsTerminal.h"
 #include "core/ShellQuote.h"
+#include "core/TerminalDiscovery.h"
 #include "core/gui/App.h"
 #include "core/gui/QuillmereApplication.h"
 #include "platform/AppStandIns.h"
@@ -73,6 +74,7 @@ private slots:
     void applicationPath();
     void startTerminalQueuesQuotedOpen();
     void standInsFollowInstalledPrograms();
+    void everyStandInIsSearchedFor();
     void standInOpen_data();
     void standInOpen();
     void realLaunchThroughBackgroundShell();
@@ -204,6 +206,16 @@ void TestTerminals::standInsFollowInstalledPrograms()
     QVERIFY(AppStandIns::Build(root, {bin}, openProgram()));
     QCOMPARE(QDir(apps).entryList(QDir::Files), QStringList{"Alacritty.app"});
     QVERIFY(!QFile::exists(apps + "/Utilities/Terminal.app"));
+}
+
+void TestTerminals::everyStandInIsSearchedFor()
+{
+    // A stand-in whose name discovery does not look for would never be listed.
+    const QStringList candidates = TerminalDiscovery::Candidates();
+    for (const AppStandIns::Launcher& launcher : AppStandIns::KnownTerminals())
+        QVERIFY2(candidates.contains(launcher.bundle), qPrintable(launcher.bundle));
+    QCOMPARE(AppStandIns::DefaultTerminal().bundle,
+             TerminalDiscovery::SystemTerminal().second + QStringLiteral(".app"));
 }
 
 void TestTerminals::standInOpen_data()
