@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowRules.h"
 
+#include "core/AppVersion.h"
 #include "core/BMString.h"
 
 #include <QStringList>
@@ -16,10 +17,8 @@ QPoint CentredOrigin(const QSize& available, const QSize& window)
 
 QString VersionText(int major, int minor, int patch, int build)
 {
-    return BMString::FormatString(QStringLiteral("Ver. %s.%s.%s (Build %s)"),
-                                  {QString::number(major),
-                                   QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0')),
-                                   QString::number(patch), QString::number(build)});
+    return AppVersion::Format(QStringLiteral("Ver. %s.%s.%s (Build %s)"), major, minor, patch,
+                              build);
 }
 
 QString TitleWithVersion(const QString& designTitle, int major, int minor, int patch, int build)

@@ -1,5 +1,6 @@
 #include "core/gui/App.h"
 
+#include "core/AppVersion.h"
 #include "core/BMString.h"
 #include "core/FileTypes.h"
 #include "core/GlobalsFolders.h"
@@ -49,11 +50,8 @@ void App::SetVersionData()
 
 QString App::VersionText() const
 {
-    return BMString::FormatString(QStringLiteral("(Ver. %s.%s.%s Build %s)"),
-                                  {QString::number(mMajorVersion),
-                                   QStringLiteral("%1").arg(mMinorVersion, 2, 10, QLatin1Char('0')),
-                                   QString::number(mPatchVersion),
-                                   QString::number(mNonReleaseVersion)});
+    return AppVersion::Format(QStringLiteral("(Ver. %s.%s.%s Build %s)"), mMajorVersion,
+                              mMinorVersion, mPatchVersion, mNonReleaseVersion);
 }
 
 void App::Event_Opening()
