@@ -2,6 +2,7 @@
 // and damaged files, and the application's load at start-up and save at closing.
 
 #include "FakePlatform.h"
+#include "ServerFixtures.h"
 #include "core/ServerStore.h"
 #include "core/gui/App.h"
 #include "core/gui/QuillmereApplication.h"
@@ -19,22 +20,10 @@ namespace {
 
 using FileMap = QMap<QString, QByteArray>;
 
-ServerInfo server(const QString& id, const QString& user, const QString& address,
-                  const QString& dir, const QString& icon)
-{
-    ServerInfo s;
-    s.mIdentification = id;
-    s.mUserName = user;
-    s.mServerNameOrIP = address;
-    s.mDirectoryPath = dir;
-    s.mIconFilePath = icon;
-    return s;
-}
-
 QList<ServerInfo> twoServers()
 {
-    return {server("office", "ann", "files.example.org", "/srv/share", "/icons/office.icns"),
-            server("pi", "pi", "192.168.1.20", "/home/pi", "")};
+    return {MakeServer("office", "ann", "files.example.org", "/srv/share", "/icons/office.icns"),
+            MakeServer("pi", "pi", "192.168.1.20", "/home/pi", "")};
 }
 
 FileMap filesIn(const QString& folder)
@@ -107,7 +96,7 @@ private slots:
 
 void TestServerStore::cloneCopiesAllFields()
 {
-    const ServerInfo original = server("i", "u", "a", "d", "c");
+    const ServerInfo original = MakeServer("i", "u", "a", "d", "c");
     ServerInfo copy = original.Clone();
     QCOMPARE(copy, original);
     copy.mIconFilePath = "other";
@@ -179,9 +168,9 @@ void TestServerStore::exactFileBytes()
 void TestServerStore::roundTripKeepsEveryValue()
 {
     const QList<ServerInfo> servers{
-        server("a&b <c> \"d\" 'e'", "ユーザー", "münchen.example", "/Volumes/My Files/ü", ""),
-        server("  blanks  ", "tab\there", "line\nbreak", "]]> --> <!--", "/x/&amp;.icns"),
-        server("", "", "", "", "")};
+        MakeServer("a&b <c> \"d\" 'e'", "ユーザー", "münchen.example", "/Volumes/My Files/ü", ""),
+        MakeServer("  blanks  ", "tab\there", "line\nbreak", "]]> --> <!--", "/x/&amp;.icns"),
+        MakeServer("", "", "", "", "")};
     QTemporaryDir dir;
     ServerStore::Save(dir.path(), servers);
     QCOMPARE(ServerStore::Load(dir.path()).value(), servers);
@@ -240,7 +229,7 @@ void TestServerStore::damagedStoreStartsEmpty()
         writeFile(path, content);
 
     App app;
-    app.mServerRegList->append(server("stale", "", "", "", ""));
+    app.mServerRegList->append(MakeServer("stale", "", "", "", ""));
     app.Event_Opening();
     QVERIFY(app.mServerRegList->isEmpty());
     QCOMPARE(fake.messageBox.shown.size(), 1);
@@ -308,7 +297,7 @@ void TestServerStore::saveAtClosing()
     QFETCH(int, loadedNextStart);
 
     FakePlatform fake;
-    const QList<ServerInfo> previous{server("old", "u", "old.example", "/d", "")};
+    const QList<ServerInfo> previous{MakeServer("old", "u", "old.example", "/d", "")};
     if (storeBefore)
         ServerStore::Save(storeFolder(fake), previous);
 
@@ -334,13 +323,13 @@ void TestServerStore::saveAtClosing()
 void TestServerStore::failedWriteKeepsPreviousStore()
 {
     FakePlatform fake;
-    const QList<ServerInfo> previous{server("old", "u", "old.example", "/d", "")};
+    const QList<ServerInfo> previous{MakeServer("old", "u", "old.example", "/d", "")};
     ServerStore::Save(storeFolder(fake), previous);
     const QByteArray before = filesIn(storeFolder(fake)).value(Store);
 
     QList<ServerInfo> many;
     for (int i = 0; i < 100; ++i)
-        many << server(QString::number(i), "user", "host.example", "/some/remote/folder", "");
+        many << MakeServer(QString::number(i), "user", "host.example", "/some/remote/folder", "");
     App app;
     app.Event_Opening();
     mainWindowWith(many);

@@ -3,6 +3,7 @@
 // its rows, the local-side suggestion, and the closing that saves.
 
 #include "FakePlatform.h"
+#include "ServerFixtures.h"
 #include "core/GlobalsShell.h"
 #include "core/ServerStore.h"
 #include "core/gui/App.h"
@@ -39,23 +40,11 @@
 
 namespace {
 
-ServerInfo Server(const QString& id, const QString& host, const QString& user, const QString& dir,
-                  const QString& icon = QString())
-{
-    ServerInfo s;
-    s.mIdentification = id;
-    s.mServerNameOrIP = host;
-    s.mUserName = user;
-    s.mDirectoryPath = dir;
-    s.mIconFilePath = icon;
-    return s;
-}
-
 QList<ServerInfo> ThreeServers()
 {
-    return {Server("alpha", "alpha.example", "ann", "/Users/ann/"),
-            Server("beta", "192.0.2.7", "bob", "/srv/data"),
-            Server("gamma", "gamma.example", "cid", "~")};
+    return {MakeServer("alpha", "ann", "alpha.example", "/Users/ann/"),
+            MakeServer("beta", "bob", "192.0.2.7", "/srv/data"),
+            MakeServer("gamma", "cid", "gamma.example", "~")};
 }
 
 // The application object and a fresh main window over a fake platform.
@@ -495,7 +484,7 @@ void TestWindowMain::adoptsTheLoadedList()
 
 void TestWindowMain::selectionFillsTheBasicPanel()
 {
-    Fixture f({Server("alpha", " alpha.example ", "ann", " /Users/ann/ ")});
+    Fixture f({MakeServer("alpha", "ann", " alpha.example ", " /Users/ann/ ")});
     Container_BasicPanel* b = f.Basic();
     f.Select(0);
     QCOMPARE(b->TF_ID()->text(), QStringLiteral("alpha"));
@@ -547,7 +536,8 @@ void TestWindowMain::selectionIcon()
         second = dir + QStringLiteral("/gone.png");
     }
 
-    Fixture f({Server("one", "h1", "u", "/a", first), Server("two", "h2", "u", "/b", second)});
+    Fixture f(
+        {MakeServer("one", "u", "h1", "/a", first), MakeServer("two", "u", "h2", "/b", second)});
     Container_BasicPanel* b = f.Basic();
     f.Select(0);
     QCOMPARE(b->TF_IconFilePath()->text(), first);
