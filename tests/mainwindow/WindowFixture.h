@@ -5,6 +5,7 @@
 // is sent.
 
 #include "FakePlatform.h"
+#include "RecordingMountLibrary.h"
 #include "core/AsyncShellClass.h"
 #include "core/GlobalsShell.h"
 #include "core/gui/App.h"
@@ -25,8 +26,7 @@
 
 namespace WindowFixture {
 
-inline const QString RecordingLibrary =
-    QStringLiteral(QM_TEST_HELPER_DIR "/mountlib_recording/libvoskel3.so");
+inline const QString RecordingLibrary = RecordingMountLibrary::File;
 constexpr int Wait = 10000;
 
 inline QByteArray FileBytes(const QString& path)
@@ -95,19 +95,7 @@ public:
 
     QString MountRecord() const { return fake.scratch() + "/mounts"; }
     // The mount library's calls so far, five texts each.
-    QList<QStringList> Mounts() const
-    {
-        QList<QStringList> out;
-        QList<QByteArray> texts = FileBytes(MountRecord()).split('\0');
-        texts.removeLast();
-        for (qsizetype i = 0; i + 5 <= texts.size(); i += 5) {
-            QStringList call;
-            for (qsizetype j = i; j < i + 5; ++j)
-                call << QString::fromUtf8(texts.at(j));
-            out << call;
-        }
-        return out;
-    }
+    QList<QStringList> Mounts() const { return RecordingMountLibrary::Calls(MountRecord()); }
 
     // A background shell whose program keeps every byte it is sent in a file.
     QString StartRecordingShell(const QString& name = QStringLiteral("sent")) const

@@ -3,6 +3,7 @@
 // its rows, the local-side suggestion, and the closing that saves.
 
 #include "FakePlatform.h"
+#include "RecordingMountLibrary.h"
 #include "ServerFixtures.h"
 #include "core/GlobalsShell.h"
 #include "core/ServerStore.h"
@@ -260,7 +261,7 @@ void TestWindowMain::wrapperReadsThePasswordFieldAtEachMount()
     qputenv("QM_RECORDING_MOUNT_FILE", QFile::encodeName(record));
     Fixture f;
     sshfswrapper* wrapper = f.window->Wrapper();
-    wrapper->setLibraryFile(QStringLiteral(QM_TEST_HELPER_DIR "/mountlib_recording/libvoskel3.so"));
+    wrapper->setLibraryFile(RecordingMountLibrary::File);
     wrapper->UserAndHost(QStringLiteral("me@host"));
     wrapper->RemotePath(QStringLiteral("'/srv' "));
     wrapper->MountPoint(QStringLiteral("'/Volumes/x' "));

@@ -2,6 +2,7 @@
 // library, how it reports result codes, and how it finds the library.
 
 #include "FakePlatform.h"
+#include "RecordingMountLibrary.h"
 #include "core/AppException.h"
 #include "mount/sshfswrapper.h"
 
@@ -9,8 +10,7 @@
 #include <QTest>
 
 namespace {
-const QString kRecordingLibrary =
-    QStringLiteral(QM_TEST_HELPER_DIR "/mountlib_recording/libvoskel3.so");
+const QString kRecordingLibrary = RecordingMountLibrary::File;
 const QString kLibraryWithoutFunction =
     QStringLiteral(QM_TEST_HELPER_DIR "/mountlib_nofunction/libvoskel3.so");
 
@@ -71,19 +71,7 @@ void TestSshfsWrapper::cleanup()
 
 QList<QStringList> TestSshfsWrapper::calls() const
 {
-    QList<QStringList> out;
-    QFile f(recordFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    QList<QByteArray> texts = f.readAll().split('\0');
-    texts.removeLast(); // after the last NUL
-    for (qsizetype i = 0; i + 5 <= texts.size(); i += 5) {
-        QStringList call;
-        for (qsizetype j = i; j < i + 5; ++j)
-            call << QString::fromUtf8(texts.at(j));
-        out << call;
-    }
-    return out;
+    return RecordingMountLibrary::Calls(recordFile());
 }
 
 void TestSshfsWrapper::freshWrapperDoesNothing()
