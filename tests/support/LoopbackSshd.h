@@ -8,6 +8,8 @@
 //
 // Header only, Qt Core only, so that benchmarks can use it too.
 
+#include "voskel3/MountTable.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -171,9 +173,8 @@ public:
             const QList<QByteArray> fields = line.split(' ');
             if (fields.size() < 5)
                 continue;
-            QByteArray point = fields.at(4);
-            point.replace("\\040", " ").replace("\\011", "\t").replace("\\134", "\\");
-            const QString p = QString::fromUtf8(point);
+            const QString p = QString::fromStdString(
+                voskel3::decodeMountField(fields.at(4).toStdString()));
             if (p.startsWith(folder + QLatin1Char('/')))
                 found << p;
         }
