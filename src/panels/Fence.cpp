@@ -27,19 +27,3 @@ void Fence::paintEvent(QPaintEvent* event)
     QPainter g(this);
     Event_Paint(g, event->region());
 }
-
-void Fence::changeEvent(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::PaletteChange:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::ThemeChange:
-        // The appearance may have changed: paint again once, at the next chance.
-        update();
-        break;
-    default:
-        break;
-    }
-    QWidget::changeEvent(event);
-}

@@ -2,8 +2,8 @@
 // A strip that fills itself with one flat named system colour chosen by the
 // current appearance: "underPageBackgroundColor" when dark,
 // "secondaryContentBackgroundColor" otherwise. It repaints when the platform
-// asks (exposure, resizing) and when the appearance changes, never from
-// inside its own paint.
+// asks (exposure, resizing, and a palette change when the appearance
+// changes: Qt's own handling), never from inside its own paint.
 
 #include <QWidget>
 
@@ -20,5 +20,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 };
