@@ -248,16 +248,12 @@ void Container_ExpeartPanel::PopupMenu_TermSelect_Opening()
         }
     }
     // Connected only now, so that building the rows reaches the selection
-    // handler once, through the selection of row 0 below.
+    // handler once: the first row added is the selected one, and selecting it
+    // makes the first entry the current terminal, as a choice does.
     connect(mPopupMenu_TermSelect, &QComboBox::currentIndexChanged, this,
             &Container_ExpeartPanel::PopupMenu_TermSelect_SelectionChanged);
-    if (mPopupMenu_TermSelect->count() > 0) {
-        // Selecting row 0 makes the first entry the current terminal, as a choice does.
-        if (mPopupMenu_TermSelect->currentIndex() == 0)
-            PopupMenu_TermSelect_SelectionChanged(0);
-        else
-            mPopupMenu_TermSelect->setCurrentIndex(0);
-    }
+    if (mPopupMenu_TermSelect->count() > 0)
+        PopupMenu_TermSelect_SelectionChanged(mPopupMenu_TermSelect->currentIndex());
 }
 
 void Container_ExpeartPanel::PopupMenu_TermSelect_SelectionChanged(int row)
