@@ -16,6 +16,7 @@
 #include "panels/Container_BevelBtn.h"
 #include "panels/Container_ExpeartPanel.h"
 #include "panels/ControlFonts.h"
+#include "panels/ControlPlacement.h"
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/Fence.h"
 #include "panels/OptionCB_WithTextField.h"
@@ -78,12 +79,7 @@ QLineEdit* NewCaptionField(QWidget* parent, const QString& name, const QString& 
     field->setReadOnly(true);
     field->setFrame(false);
     field->setAlignment(alignment);
-    QPalette palette = field->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::Text, Qt::black);
-    }
-    field->setPalette(palette);
+    SetBlackOnWhite(field, {QPalette::Active, QPalette::Inactive, QPalette::Disabled});
     field->setEnabled(false);
     return field;
 }
@@ -254,15 +250,7 @@ void Window_Main::CreateControls()
     mTF_Rsult->setFrameShape(QFrame::StyledPanel);
     mTF_Rsult->setTabChangesFocus(true);
     mTF_Rsult->setFocusPolicy(Qt::ClickFocus); // left out of the focus order
-    {
-        QPalette palette = mTF_Rsult->palette();
-        for (QPalette::ColorGroup group :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            palette.setColor(group, QPalette::Base, Qt::white);
-            palette.setColor(group, QPalette::Text, Qt::black);
-        }
-        mTF_Rsult->setPalette(palette);
-    }
+    SetBlackOnWhite(mTF_Rsult, {QPalette::Active, QPalette::Inactive, QPalette::Disabled});
 
     mBtn_Mount = AddControl(
         new ALTCaptionDesktopButton(Strings::Btn_MountIt(), c), [this] { Btn_Mount_Opening(); },

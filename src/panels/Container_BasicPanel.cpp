@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "netsearch/gui/Window_SerchLocalNet.h"
 #include "panels/ControlFonts.h"
+#include "panels/ControlPlacement.h"
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/Flush_Label.h"
 #include "panels/ImageWell.h"
@@ -44,14 +45,6 @@ protected:
 private:
     std::function<void(QPainter&)> mPaint;
 };
-
-template <typename W>
-W* Place(W* control, const char* name, int left, int top, int width, int height)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
 
 QLineEdit* Field(QWidget* parent, const char* name, int left, int top, int width, int height,
                  const QString& hint)

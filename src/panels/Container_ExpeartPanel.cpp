@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/ControlFonts.h"
+#include "panels/ControlPlacement.h"
 #include "panels/KeyDownFilter.h"
 #include "panels/OptionCB_WithTextField.h"
 #include "panels/OptionCheckBox.h"
@@ -21,14 +22,6 @@
 #include <QTimer>
 
 namespace {
-
-template <typename W>
-W* Place(W* control, const char* name, int left, int top, int width, int height)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
 
 template <typename Box>
 Box* CheckBox(QWidget* parent, const char* name, int left, int top, int width, int height,
@@ -47,12 +40,10 @@ QLineEdit* Field(QWidget* parent, const char* name, int left, int top, int width
     auto* field = Place(new QLineEdit(parent), name, left, top, width, height);
     field->setPlaceholderText(hint);
     field->setFont(font);
+    SetBlackOnWhite(field, {QPalette::Active, QPalette::Inactive});
     QPalette pal = field->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(group, QPalette::Base, Qt::white);
-        pal.setColor(group, QPalette::Text, Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         pal.setColor(group, QPalette::PlaceholderText, QColor(0, 0, 0, 110));
-    }
     field->setPalette(pal);
     return field;
 }
