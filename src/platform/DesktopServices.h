@@ -96,3 +96,10 @@ public:
 private:
     QString mRoot;
 };
+
+// Linux: /proc/self/mountinfo; elsewhere: nothing is known to be mounted.
+class SystemMountTable : public MountTableService
+{
+public:
+    QStringList mountPoints() const override;
+};

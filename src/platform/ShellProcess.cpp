@@ -132,6 +132,14 @@ qint64 ShellProcess::PID() const
     return 0;
 }
 
+qint64 ShellProcess::ForegroundProcessGroup() const
+{
+    if (mMaster < 0)
+        return 0;
+    const pid_t group = ::tcgetpgrp(mMaster);
+    return group > 0 ? group : 0;
+}
+
 QProcessEnvironment ShellProcess::Environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -67,7 +67,8 @@ FakePlatform::FakePlatform()
       appearance(put<FakeAppearance>(Platform::get().appearance)),
       icons(put<FakeIcons>(Platform::get().icons)), urls(put<FakeUrls>(Platform::get().urls)),
       keychains(put<FakeKeychains>(Platform::get().keychains)),
-      launcher(put<FakeLauncher>(Platform::get().launcher)), mParts(std::make_unique<Parts>())
+      launcher(put<FakeLauncher>(Platform::get().launcher)),
+      mounts(put<FakeMountTable>(Platform::get().mounts)), mParts(std::make_unique<Parts>())
 {
     const QString root = mParts->dir.path();
     for (const char* sub : {"home", "appdata", "Volumes", "Applications", "resources"})

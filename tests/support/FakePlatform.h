@@ -152,6 +152,13 @@ public:
     QString openProgramFolder() const override { return folder; }
 };
 
+class FakeMountTable : public MountTableService
+{
+public:
+    QStringList points;
+    QStringList mountPoints() const override { return points; }
+};
+
 // Installs a fresh fake platform and gives typed access to its services.
 // Temporary folders (home, application data, volumes) are made per instance.
 class FakePlatform
@@ -174,6 +181,7 @@ public:
     FakeUrls& urls;
     FakeKeychains& keychains;
     FakeLauncher& launcher;
+    FakeMountTable& mounts;
 
     // A scratch folder removed with the fake.
     QString scratch() const;

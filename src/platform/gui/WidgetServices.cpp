@@ -81,6 +81,7 @@ std::unique_ptr<Platform> createPlatform()
     p->icons = std::make_unique<StyleIcons>();
     p->urls = std::make_unique<DesktopUrls>();
     p->keychains = std::make_unique<KeyringFolderKeychains>();
+    p->mounts = std::make_unique<SystemMountTable>();
 #ifdef Q_OS_MACOS
     p->launcher = std::make_unique<SystemLauncher>();
 #else
