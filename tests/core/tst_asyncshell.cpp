@@ -7,7 +7,7 @@
 #include "ProcessProbe.h"
 #include "core/AsyncShellClass.h"
 #include "core/GlobalsShell.h"
-#include "core/ShellQuote.h"
+#include "platform/ShellQuote.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "ProcessProbe.h"
 #include "core/GlobalsShell.h"
 #include "core/GlobalsTerminal.h"
-#include "core/ShellQuote.h"
 #include "core/TerminalDiscovery.h"
 #include "core/gui/App.h"
 #include "core/gui/QuillmereApplication.h"
 #include "platform/AppStandIns.h"
+#include "platform/ShellQuote.h"
 
 #include <QDir>
 #include <QFile>

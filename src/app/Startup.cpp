@@ -1,6 +1,7 @@
-#include "core/gui/Startup.h"
+#include "app/Startup.h"
 
 #include "core/gui/App.h"
+#include "core/gui/AppMainWindow.h"
 #include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/Window_Main.h"
@@ -39,6 +40,9 @@ int RunQuillmere(QuillmereApplication& application)
     // Early start-up. High-resolution support is always on in Qt 6, and the
     // palette follows the desktop's light or dark appearance.
     std::unique_ptr<App> app = NewAppInstance();
+    // An action of the application object that needs the main window opens
+    // one when none is open.
+    AppMainWindow::SetMaker([]() -> AppMainWindow* { return Window_Main::instance(); });
     ApplicationAddMenuHandlers();
 
     // The opening must finish before the default window is made: the window's
