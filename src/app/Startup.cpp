@@ -5,6 +5,9 @@
 #include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/Window_Main.h"
+#include "platform/SessionReaper.h"
+
+#include <QEventLoop>
 
 #include <memory>
 
@@ -58,5 +61,14 @@ int RunQuillmere(QuillmereApplication& application)
     }
 
     QuillmereApplication::runGuarded([&] { app->Event_Closing(); });
+
+    // The processes being ended get their grace: the event loop runs on until
+    // the reaper is done with them (it gives up on its own).
+    SessionReaper* reaper = SessionReaper::instance();
+    if (reaper && reaper->Pending() > 0) {
+        QEventLoop loop;
+        QObject::connect(reaper, &SessionReaper::idle, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return code;
 }
