@@ -1,6 +1,6 @@
 #include "mount/UnmountCommand.h"
 
-#include "core/ShellQuote.h"
+#include "platform/ShellQuote.h"
 
 namespace {
 bool isControl(QChar c)

@@ -5,10 +5,10 @@
 // that was opened by a press (whose handler does not return until it closes).
 
 #include "core/GlobalsShell.h"
-#include "core/ShellQuote.h"
 #include "mount/gui/ConsoleTextArea.h"
 #include "mount/gui/Window_CliantPasswordDialog.h"
 #include "panels/DesclosePassword_TextField.h"
+#include "platform/ShellQuote.h"
 
 #include <QApplication>
 #include <QDialog>

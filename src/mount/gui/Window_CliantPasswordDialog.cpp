@@ -3,10 +3,10 @@
 #include "core/GlobalsShell.h"
 #include "core/TextStrings.h"
 #include "core/gui/BMUtility.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mount/ShellPrompts.h"
 #include "panels/ControlPlacement.h"
 #include "panels/DesclosePassword_TextField.h"
+#include "panels/MainWindowServices.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -3,11 +3,11 @@
 #include "core/GlobalsShell.h"
 #include "core/TextStrings.h"
 #include "core/gui/BMUtility.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mount/UnmountCommand.h"
 #include "mount/gui/ConsoleTextArea.h"
 #include "panels/ControlPlacement.h"
 #include "panels/DirectoryListBox.h"
+#include "panels/MainWindowServices.h"
 #include "platform/Platform.h"
 
 #include <QHeaderView>
