@@ -24,11 +24,14 @@ namespace UnmountLab {
 
 constexpr int Wait = 15000;
 
-// Starts the background shell: bash, with pathPrefix first on its PATH, in
-// folder. Closed again by StopShell.
-inline void StartShell(const QString& folder, const QString& pathPrefix = QString())
+// Starts the background shell: bash (or backend), with pathPrefix first on
+// its PATH, in folder. Closed again by StopShell.
+inline void StartShell(const QString& folder, const QString& pathPrefix = QString(),
+                       const QString& backend = QString())
 {
     Globals::CreateAsyncShell(ShellProcess::Interactive);
+    if (!backend.isEmpty())
+        Globals::mAsyncShell->SetBackend(backend);
     if (!pathPrefix.isEmpty())
         Globals::mAsyncShell->SetPathPrefix(pathPrefix);
     Globals::mAsyncShell->StartTimer(20);
