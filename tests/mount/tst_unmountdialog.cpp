@@ -297,7 +297,9 @@ void TestUnmountDialog::closingStopsTheConsoleAndDestroysTheDialog()
     StartShell(mLab->path());
     QPointer<ConsoleTextArea> console;
     bool timersRanAtClose = true;
+    bool ran = false;
     WhenDialogUp("Window_UnMountDialog", [&](QDialog* d) {
+        ran = true;
         auto* dialog = static_cast<Window_UnMountDialog*>(d);
         console = dialog->TextArea_console();
         QVERIFY(console->OutputTimer().isActive());
@@ -310,6 +312,7 @@ void TestUnmountDialog::closingStopsTheConsoleAndDestroysTheDialog()
         QTest::mouseClick(dialog->Button_Close(), Qt::LeftButton);
     });
     UnMountProcess(mFake->folders.volumes, Globals::mAsyncShell).ShowUnMountDialog(nullptr);
+    QVERIFY(ran);
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY(!timersRanAtClose);
     QVERIFY(console.isNull()); // destroyed with its dialog

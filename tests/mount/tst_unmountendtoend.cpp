@@ -7,6 +7,7 @@
 
 #include "FakePlatform.h"
 #include "LoopbackSshd.h"
+#include "QuitReset.h"
 #include "UnmountLab.h"
 #include "core/gui/App.h"
 #include "mainwindow/Window_Main.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace UnmountLab;
@@ -109,8 +111,10 @@ void TestUnmountEndToEnd::init()
     Platform::get().mounts = std::make_unique<SystemMountTable>();
     // Everything a normal user must reach is open to all.
     mLab = std::make_unique<QTemporaryDir>();
-    for (const QString& folder : {mLab->path(), mFake->scratch(), mFake->folders.volumes})
+    for (const QString& folder : {mLab->path(), mFake->scratch()})
         QFile::setPermissions(folder, Open755);
+    // Shared like /Volumes (and /tmp).
+    ::chmod(QFile::encodeName(mFake->folders.volumes).constData(), 01777);
     const QString runtime = mLab->path() + "/runtime";
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, Open755 | QFileDevice::WriteGroup | QFileDevice::WriteOther);
@@ -141,6 +145,7 @@ void TestUnmountEndToEnd::cleanup()
         mWindow->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete mWindow.data();
+        ForgetQuit();
     }
     StopShell();
     mApp.reset();
@@ -165,10 +170,14 @@ QString TestUnmountEndToEnd::Volume(const QString& name, uid_t owner, gid_t grou
 void TestUnmountEndToEnd::InDialog(const std::function<void(Window_UnMountDialog*)>& steps)
 {
     mFake->keys.option = true;
-    WhenDialogUp("Window_UnMountDialog",
-                 [&](QDialog* d) { steps(static_cast<Window_UnMountDialog*>(d)); });
+    bool ran = false;
+    WhenDialogUp("Window_UnMountDialog", [&](QDialog* d) {
+        ran = true;
+        steps(static_cast<Window_UnMountDialog*>(d));
+    });
     QTest::mouseClick(mWindow->Btn_Mount(), Qt::LeftButton);
     mFake->keys.option = false;
+    QVERIFY(ran);
 }
 
 QTreeWidgetItem* TestUnmountEndToEnd::Row(Window_UnMountDialog* dialog, const QString& path) const
