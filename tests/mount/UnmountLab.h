@@ -1,9 +1,10 @@
 #pragma once
 // What the unmount tests share: the real background shell (bash on a
 // pseudo-terminal) started in a lab folder, a stand-in user that answers
-// password dialogs as they come up, and a way to act inside a modal dialog
-// that was opened by a press (whose handler does not return until it closes).
+// password dialogs as they come up (see ModalSteps.h for acting inside a
+// modal dialog).
 
+#include "ModalSteps.h"
 #include "core/GlobalsShell.h"
 #include "mount/gui/ConsoleTextArea.h"
 #include "mount/gui/Window_CliantPasswordDialog.h"
@@ -123,28 +124,5 @@ private:
     QList<Answer> mAnswers;
     QTimer mPoll;
 };
-
-// Runs steps on the first visible top-level QDialog named name, from inside
-// the event loop that shows it, and closes the dialog afterwards (also when
-// a step failed). Arm it before the press that opens the dialog.
-inline void WhenDialogUp(const QString& name, std::function<void(QDialog*)> steps)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, steps] {
-        QDialog* found = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                found = qobject_cast<QDialog*>(w);
-        if (!found)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QPointer<QDialog> dialog(found);
-        steps(found);
-        if (dialog)
-            dialog->reject();
-    });
-    poll->start(20);
-}
 
 } // namespace UnmountLab
