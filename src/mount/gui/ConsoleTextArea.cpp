@@ -60,9 +60,23 @@ void ConsoleTextArea::AppendText(const QString& text)
 {
     // A line end from the terminal is a carriage return and a line feed; a
     // carriage return on its own returns to the line's start, which plain
-    // text can't show: both show as the line feed alone.
-    QString shown = text;
-    shown.remove(QLatin1Char('\r'));
+    // text can't show: both show as the line feed alone. Lines are kept
+    // LinesPerBlock to a paragraph, joined by line separators (they look the
+    // same and read back as line feeds): a paragraph per line would make a
+    // flood of output cost many times more.
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char('\n') && ++mLinesInBlock < LinesPerBlock) {
+            shown += QChar(QChar::LineSeparator);
+            continue;
+        }
+        if (c == QLatin1Char('\n'))
+            mLinesInBlock = 0;
+        shown += c;
+    }
     if (!shown.isEmpty()) {
         QTextCursor end(document());
         end.movePosition(QTextCursor::End);
@@ -79,9 +93,11 @@ void ConsoleTextArea::TimerAction()
     const auto [waiting, count] = shell->HasShellResponse();
     if (!waiting)
         return;
-    // The chunks waiting when the tick began, added in one piece.
+    // The chunks waiting when the tick began, added in one piece; under a
+    // flood of output a tick stops at MaxCharactersPerTick and leaves the
+    // rest, in order, to the next ones, so that the window never stalls.
     QString batch;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && batch.size() < MaxCharactersPerTick; ++i) {
         QString chunk = shell->ReadReturnData();
         BMUtility::RemoveControlSeq(chunk);
         if (ShellPrompts::HoldsPasswordPrompt(chunk))

@@ -24,6 +24,9 @@ class ConsoleTextArea : public QPlainTextEdit, public Openable
 public:
     static constexpr int OutputPeriodMs = 20;
     static constexpr int PromptPeriodMs = 500;
+    // The most output one tick of the output timer adds (more waits for the
+    // next tick).
+    static constexpr int MaxCharactersPerTick = 256 * 1024;
 
     explicit ConsoleTextArea(QWidget* parent = nullptr);
     ~ConsoleTextArea() override;
@@ -64,4 +67,7 @@ private:
     std::unique_ptr<PreemptiveQueue> mCmdQueue;
     std::unique_ptr<QTimer> mCmdTimer;
     bool mDialogOpen = false;
+    // Lines in the text's last paragraph (see AppendText).
+    static constexpr int LinesPerBlock = 16;
+    int mLinesInBlock = 0;
 };
