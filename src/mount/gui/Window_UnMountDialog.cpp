@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
 Window_UnMountDialog::Window_UnMountDialog(const QString& text,
                                            std::shared_ptr<AsyncShellClass> shell)
@@ -48,9 +49,12 @@ void Window_UnMountDialog::CreateControls()
                            UnMountStrings::MountPointList_Header_Items()});
     list->setHeaderHidden(false);
     list->setRootIsDecorated(false);
-    list->setColumnWidth(0, 600 * 70 / 100);
-    list->setColumnWidth(1, 600 * 30 / 100);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // "70%,30%" of the width the rows have.
+    list->header()->setStretchLastSection(true);
+    list->setColumnWidth(0, list->maximumViewportSize().width() * 70 / 100 -
+                                list->verticalScrollBar()->sizeHint().width() * 70 / 100);
     list->viewport()->installEventFilter(this);
     connect(list, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListBox_MountPointLList_SelectionChanged(); });
