@@ -6,6 +6,7 @@
 // Goal on the development machine: the whole transfer within 1 s, no gap
 // above 50 ms.
 
+#include "BenchLoop.h"
 #include "core/GlobalsShell.h"
 #include "mount/gui/ConsoleTextArea.h"
 #include "platform/ShellQuote.h"
@@ -20,22 +21,11 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace BenchLoop;
+
 namespace {
 
 constexpr qint64 TotalBytes = 10 * 1024 * 1024;
-
-// Runs the event loop until done() answers true or ms have passed.
-template <typename Done> bool spin(int ms, Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -71,18 +61,10 @@ int main(int argc, char** argv)
         return 1;
     spin(300, [] { return false; }); // the prompt
 
-    qint64 largest = 0;
-    qint64 last = 0;
+    GapMeter gaps;
+    gaps.start();
     QElapsedTimer clock;
-    QTimer beat;
-    beat.setInterval(0);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        largest = std::max(largest, now - last);
-        last = now;
-    });
     clock.start();
-    beat.start();
     // The marker is computed by bash, so the echo of the typed line never matches.
     Globals::mAsyncShell->WriteLine(
         QStringLiteral("cat %1; echo END$((40+2))").arg(ShellQuote::quote(file)));
@@ -95,7 +77,7 @@ int main(int argc, char** argv)
         return false;
     });
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    beat.stop();
+    const double gapMs = gaps.stopMs();
     const qint64 characters = console.document()->characterCount();
     console.StopTimer();
     Globals::DisposeAsyncShell();
@@ -106,6 +88,6 @@ int main(int argc, char** argv)
     }
     std::printf("bytes:                  %lld\n", TotalBytes);
     std::printf("through the console:    %.1f ms (%lld characters shown)\n", ms, characters);
-    std::printf("largest event-loop gap: %.1f ms\n", static_cast<double>(largest) / 1e6);
+    std::printf("largest event-loop gap: %.1f ms\n", gapMs);
     return 0;
 }
