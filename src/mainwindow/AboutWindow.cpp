@@ -43,6 +43,11 @@ void AboutWindow::ShowModal()
     window->exec();
 }
 
+void AboutWindow::AnswerRequestsOf(App& app)
+{
+    QObject::connect(&app, &App::AboutWindowRequested, &app, [] { ShowModal(); });
+}
+
 AboutWindow::AboutWindow()
 {
     setObjectName(QStringLiteral("AboutWindow"));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 
+class App;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -28,6 +29,8 @@ public:
 
     // Opens the About window modally with no parent; returns once it has closed.
     static void ShowModal();
+    // From now on the application object's About command opens the window.
+    static void AnswerRequestsOf(App& app);
 
     ~AboutWindow() override;
 

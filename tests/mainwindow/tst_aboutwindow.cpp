@@ -1,17 +1,14 @@
 // The About window: its title from the version numbers, its texts, the logo
 // in both appearances, the copyright line that opens the news page, its keys,
-// and the Help menu's About item that opens it.
+// and the application's About command that opens it.
 
 #include "FakePlatform.h"
 #include "ModalDialog.h"
 #include "core/BundlePictures.h"
 #include "core/TextStrings.h"
 #include "core/gui/App.h"
-#include "core/gui/MainMenuBar.h"
-#include "core/gui/Startup.h"
 #include "mainwindow/AboutWindow.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -58,7 +55,7 @@ private slots:
     void logo();
     void copyrightLineOpensTheNewsPageOncePerPress();
     void returnClosesEscapeDoesNot();
-    void helpMenuOpensIt();
+    void aboutCommandOpensIt();
 };
 
 void TestAboutWindow::titleFromTheVersionNumbers_data()
@@ -156,12 +153,12 @@ void TestAboutWindow::returnClosesEscapeDoesNot()
     QVERIFY(!f.window || !f.window->isVisible());
 }
 
-void TestAboutWindow::helpMenuOpensIt()
+void TestAboutWindow::aboutCommandOpensIt()
 {
     FakePlatform fake;
     App app;
     app.SetVersionData();
-    ApplicationAddMenuHandlers(app);
+    AboutWindow::AnswerRequestsOf(app);
 
     QString title;
     bool noParent = false;
@@ -170,8 +167,9 @@ void TestAboutWindow::helpMenuOpensIt()
         noParent = about->parentWidget() == nullptr;
         QTest::mouseClick(about->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
     });
-    // Returns once the window has closed.
-    MainMenuBar::instance()->Item("HelpAboutQuillmere")->trigger();
+    // The Help menu's About item runs the application object's command,
+    // which returns once the window has closed.
+    QVERIFY(app._HelpAboutQuillmere_Action(1));
     QCOMPARE(title, QStringLiteral("About Quillmere Ver. 2.05.0.(155)"));
     QVERIFY(noParent);
     QVERIFY(!AboutWindow::existing());

@@ -19,28 +19,29 @@ std::unique_ptr<App> NewAppInstance()
     return app;
 }
 
-} // namespace
-
-void ApplicationAddMenuHandlers(App& app)
+// The two menu items that the application object answers.
+void ApplicationAddMenuHandlers()
 {
     MainMenuBar* bar = MainMenuBar::instance();
     bar->AddMenuHandler(QStringLiteral("File_SaveAsShell"), [](int) {
-        App* current = App::instance();
-        return current && current->_File_SaveAsShell_Action();
+        App* app = App::instance();
+        return app && app->_File_SaveAsShell_Action();
     });
     bar->AddMenuHandler(QStringLiteral("HelpAboutQuillmere"), [](int index) {
-        App* current = App::instance();
-        return current && current->_HelpAboutQuillmere_Action(index);
+        App* app = App::instance();
+        return app && app->_HelpAboutQuillmere_Action(index);
     });
-    QObject::connect(&app, &App::AboutWindowRequested, &app, [] { AboutWindow::ShowModal(); });
 }
+
+} // namespace
 
 int RunQuillmere(QuillmereApplication& application)
 {
     // Early start-up. High-resolution support is always on in Qt 6, and the
     // palette follows the desktop's light or dark appearance.
     std::unique_ptr<App> app = NewAppInstance();
-    ApplicationAddMenuHandlers(*app);
+    ApplicationAddMenuHandlers();
+    AboutWindow::AnswerRequestsOf(*app);
 
     // The opening must finish before the default window is made: the window's
     // server list adopts what the opening loaded.
