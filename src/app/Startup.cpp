@@ -1,10 +1,14 @@
-#include "core/gui/Startup.h"
+#include "app/Startup.h"
 
 #include "core/gui/App.h"
+#include "core/gui/AppMainWindow.h"
 #include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/AboutWindow.h"
 #include "mainwindow/Window_Main.h"
+#include "platform/SessionReaper.h"
+
+#include <QEventLoop>
 
 #include <memory>
 
@@ -40,6 +44,9 @@ int RunQuillmere(QuillmereApplication& application)
     // Early start-up. High-resolution support is always on in Qt 6, and the
     // palette follows the desktop's light or dark appearance.
     std::unique_ptr<App> app = NewAppInstance();
+    // An action of the application object that needs the main window opens
+    // one when none is open.
+    AppMainWindow::SetMaker([]() -> AppMainWindow* { return Window_Main::instance(); });
     ApplicationAddMenuHandlers();
     AboutWindow::AnswerRequestsOf(*app);
 
@@ -56,5 +63,14 @@ int RunQuillmere(QuillmereApplication& application)
     }
 
     QuillmereApplication::runGuarded([&] { app->Event_Closing(); });
+
+    // The processes being ended get their grace: the event loop runs on until
+    // the reaper is done with them (it gives up on its own).
+    SessionReaper* reaper = SessionReaper::instance();
+    if (reaper && reaper->Pending() > 0) {
+        QEventLoop loop;
+        QObject::connect(reaper, &SessionReaper::idle, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return code;
 }
