@@ -15,25 +15,11 @@
 #include <QPushButton>
 
 namespace {
-AboutWindow* gAbout = nullptr;
 // Behind the logo in the dark appearance.
 const QColor LogoDarkBackground(0x80, 0x80, 0x80);
 // The icon's design height: drawn at this height it fills the canvas exactly.
 constexpr double LogoDesignHeight = 512.0;
 } // namespace
-
-AboutWindow* AboutWindow::instance()
-{
-    // A closed window is not shown again.
-    if (!gAbout || gAbout->IsClosed())
-        gAbout = new AboutWindow();
-    return gAbout;
-}
-
-AboutWindow* AboutWindow::existing()
-{
-    return gAbout && !gAbout->IsClosed() ? gAbout : nullptr;
-}
 
 void AboutWindow::ShowModal()
 {
@@ -87,12 +73,6 @@ AboutWindow::AboutWindow()
     mLabel_AboutCopyright->setTextInteractionFlags(Qt::NoTextInteraction);
     mLabel_AboutCopyright->setTextFormat(Qt::PlainText);
     mLabel_AboutCopyright->installEventFilter(this);
-}
-
-AboutWindow::~AboutWindow()
-{
-    if (gAbout == this)
-        gAbout = nullptr;
 }
 
 QUrl AboutWindow::NewsPage()

@@ -4,6 +4,7 @@
 // and a copyright line that opens the maker's news page when pressed. Close
 // (also Return) ends it; Escape does not. It keeps no state.
 
+#include "mainwindow/SharedWindow.h"
 #include "panels/ControlHost.h"
 
 #include <QDialog>
@@ -15,24 +16,17 @@ class QLabel;
 class QPainter;
 class QPushButton;
 
-class AboutWindow : public QDialog, public ControlHost
+class AboutWindow : public QDialog, public ControlHost, public SharedWindow<AboutWindow>
 {
     Q_OBJECT
 public:
     static constexpr int Width = 800;
     static constexpr int Height = 500;
 
-    // The open About window, or a new one when none is open.
-    static AboutWindow* instance();
-    // The open About window, or null. Never makes one.
-    static AboutWindow* existing();
-
     // Opens the About window modally with no parent; returns once it has closed.
     static void ShowModal();
     // From now on the application object's About command opens the window.
     static void AnswerRequestsOf(App& app);
-
-    ~AboutWindow() override;
 
     // Control accessors, one per control.
     QWidget* LogoCanvas() const { return mLogoCanvas; }
@@ -66,6 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class SharedWindow<AboutWindow>;
     AboutWindow();
 
     QWidget* mLogoCanvas = nullptr;

@@ -7,23 +7,6 @@
 
 #include <QPushButton>
 
-namespace {
-Window_ConfiremAddServer* gAdd = nullptr;
-}
-
-Window_ConfiremAddServer* Window_ConfiremAddServer::instance()
-{
-    // A closed dialog is not shown again.
-    if (!gAdd || gAdd->IsClosed())
-        gAdd = new Window_ConfiremAddServer();
-    return gAdd;
-}
-
-Window_ConfiremAddServer* Window_ConfiremAddServer::existing()
-{
-    return gAdd && !gAdd->IsClosed() ? gAdd : nullptr;
-}
-
 Window_ConfiremAddServer::Window_ConfiremAddServer()
     : ConfirmServerDialog("Window_ConfiremAddServer", Height)
 {
@@ -38,12 +21,6 @@ Window_ConfiremAddServer::Window_ConfiremAddServer()
     mImageViewer_IconPlace = NewIconWell(QRect(FieldLeft, 172, 64, 64));
 
     SetKeyButtons(mBtn_Add, mBtn_Cancel);
-}
-
-Window_ConfiremAddServer::~Window_ConfiremAddServer()
-{
-    if (gAdd == this)
-        gAdd = nullptr;
 }
 
 void Window_ConfiremAddServer::Event_Opening()

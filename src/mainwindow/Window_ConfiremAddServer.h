@@ -6,19 +6,14 @@
 // presses Add, Escape presses Cancel.
 
 #include "mainwindow/ConfirmServerDialog.h"
+#include "mainwindow/SharedWindow.h"
 
-class Window_ConfiremAddServer : public ConfirmServerDialog
+class Window_ConfiremAddServer : public ConfirmServerDialog,
+                                 public SharedWindow<Window_ConfiremAddServer>
 {
     Q_OBJECT
 public:
     static constexpr int Height = 271;
-
-    // The open add dialog, or a new one when none is open.
-    static Window_ConfiremAddServer* instance();
-    // The open add dialog, or null. Never makes one.
-    static Window_ConfiremAddServer* existing();
-
-    ~Window_ConfiremAddServer() override;
 
     // Control accessors, one per control.
     QLabel* Lbl_WindowRegister() const { return mLbl_WindowRegister; }
@@ -41,6 +36,7 @@ protected:
     void Event_Opening() override;
 
 private:
+    friend class SharedWindow<Window_ConfiremAddServer>;
     Window_ConfiremAddServer();
 
     QPushButton* mBtn_Add = nullptr;

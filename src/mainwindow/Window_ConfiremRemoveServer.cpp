@@ -13,23 +13,9 @@
 #include <QPushButton>
 
 namespace {
-Window_ConfiremRemoveServer* gRemove = nullptr;
 // The heading's dark red.
 const QColor HeadingRed(0xB4, 0x00, 0x00);
 } // namespace
-
-Window_ConfiremRemoveServer* Window_ConfiremRemoveServer::instance()
-{
-    // A closed dialog is not shown again.
-    if (!gRemove || gRemove->IsClosed())
-        gRemove = new Window_ConfiremRemoveServer();
-    return gRemove;
-}
-
-Window_ConfiremRemoveServer* Window_ConfiremRemoveServer::existing()
-{
-    return gRemove && !gRemove->IsClosed() ? gRemove : nullptr;
-}
 
 Window_ConfiremRemoveServer::Window_ConfiremRemoveServer()
     : ConfirmServerDialog("Window_ConfiremRemoveServer", Height)
@@ -57,12 +43,6 @@ Window_ConfiremRemoveServer::Window_ConfiremRemoveServer()
 
     // Cancel is the default button too: Return never removes.
     SetKeyButtons(mBtn_Cancel, mBtn_Cancel);
-}
-
-Window_ConfiremRemoveServer::~Window_ConfiremRemoveServer()
-{
-    if (gRemove == this)
-        gRemove = nullptr;
 }
 
 void Window_ConfiremRemoveServer::Event_Opening()

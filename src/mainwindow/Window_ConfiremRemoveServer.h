@@ -7,22 +7,17 @@
 // press Cancel, whatever has the focus: no key removes a server.
 
 #include "mainwindow/ConfirmServerDialog.h"
+#include "mainwindow/SharedWindow.h"
 
 class Flush_Canvas;
 class QPainter;
 
-class Window_ConfiremRemoveServer : public ConfirmServerDialog
+class Window_ConfiremRemoveServer : public ConfirmServerDialog,
+                                    public SharedWindow<Window_ConfiremRemoveServer>
 {
     Q_OBJECT
 public:
     static constexpr int Height = 320;
-
-    // The open remove dialog, or a new one when none is open.
-    static Window_ConfiremRemoveServer* instance();
-    // The open remove dialog, or null. Never makes one.
-    static Window_ConfiremRemoveServer* existing();
-
-    ~Window_ConfiremRemoveServer() override;
 
     // Control accessors, one per control.
     QLabel* Lbl_WindowRemove() const { return mLbl_WindowRemove; }
@@ -49,6 +44,7 @@ protected:
     void Event_Opening() override;
 
 private:
+    friend class SharedWindow<Window_ConfiremRemoveServer>;
     Window_ConfiremRemoveServer();
 
     QPushButton* mBtn_OK = nullptr;
