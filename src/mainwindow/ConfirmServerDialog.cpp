@@ -2,6 +2,7 @@
 
 #include "core/BundlePictures.h"
 #include "core/TextStrings.h"
+#include "core/gui/App.h"
 #include "mainwindow/Window_Main.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/ControlPlacement.h"
@@ -182,6 +183,15 @@ void ConfirmServerDialog::CopyServerFields(const ServerRows& rows, bool trimmed)
     copy(rows.server, basic->TF_ServerNameOrIP());
     copy(rows.serverPath, basic->TF_ServerPath());
     copy(rows.userName, basic->TF_UserName());
+}
+
+void ConfirmServerDialog::Confirm(void (Window_Main::*change)())
+{
+    if (Window_Main* main = Window_Main::existing())
+        (main->*change)();
+    accept();
+    if (App* app = App::instance())
+        app->mRegServerListIsDirty = true;
 }
 
 void ConfirmServerDialog::PrepareOver(QWidget* parent)

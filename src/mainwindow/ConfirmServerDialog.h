@@ -21,6 +21,7 @@ class ImageWell;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Window_Main;
 
 class ConfirmServerDialog : public QDialog, public ControlHost
 {
@@ -73,6 +74,10 @@ protected:
 
     // The buttons that Return and Escape press. Call once all controls exist.
     void SetKeyButtons(QPushButton* onReturn, QPushButton* onEscape);
+
+    // The confirm button's work: change runs on the main window, the dialog
+    // closes, and the server list is marked as changed.
+    void Confirm(void (Window_Main::*change)());
 
     // Fills the four rows from the Basic panel, trimmed or as they stand.
     static void CopyServerFields(const ServerRows& rows, bool trimmed);

@@ -1,7 +1,6 @@
 #include "mainwindow/Window_ConfiremAddServer.h"
 
 #include "core/TextStrings.h"
-#include "core/gui/App.h"
 #include "core/gui/BMUtility.h"
 #include "mainwindow/Window_Main.h"
 
@@ -32,11 +31,7 @@ void Window_ConfiremAddServer::Event_Opening()
 
 void Window_ConfiremAddServer::Btn_Add_Pressed()
 {
-    if (Window_Main* main = Window_Main::existing())
-        main->AddToServerList();
-    accept();
-    if (App* app = App::instance())
-        app->mRegServerListIsDirty = true;
+    Confirm(&Window_Main::AddToServerList);
 }
 
 void Window_ConfiremAddServer::Btn_Cancel_Pressed()

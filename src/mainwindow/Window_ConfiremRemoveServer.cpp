@@ -2,7 +2,6 @@
 
 #include "core/GlobalsRoutines.h"
 #include "core/TextStrings.h"
-#include "core/gui/App.h"
 #include "core/gui/BMUtility.h"
 #include "mainwindow/Window_Main.h"
 #include "panels/ControlPlacement.h"
@@ -66,11 +65,7 @@ void Window_ConfiremRemoveServer::Canvas_AlartIcon_Paint(Flush_Canvas* canvas, Q
 
 void Window_ConfiremRemoveServer::Btn_OK_Pressed()
 {
-    if (Window_Main* main = Window_Main::existing())
-        main->RemoveFromServerList();
-    accept();
-    if (App* app = App::instance())
-        app->mRegServerListIsDirty = true;
+    Confirm(&Window_Main::RemoveFromServerList);
 }
 
 void Window_ConfiremRemoveServer::Btn_Cancel_Pressed()
