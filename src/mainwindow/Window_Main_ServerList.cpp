@@ -10,6 +10,8 @@
 #include "core/GlobalsRoutines.h"
 #include "core/gui/App.h"
 #include "mainwindow/MainWindowRules.h"
+#include "mainwindow/Window_ConfiremAddServer.h"
+#include "mainwindow/Window_ConfiremRemoveServer.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/ImageWell.h"
@@ -85,12 +87,12 @@ void Window_Main::ListBox_ServerList_SelectionChanged()
 
 void Window_Main::Btn_RemoveServer_Pressed()
 {
-    // Opens the remove confirmation dialog once that dialog exists.
+    Window_ConfiremRemoveServer::instance()->ShowModalOver(this);
 }
 
 void Window_Main::Btn_AddServer_Pressed()
 {
-    // Opens the add confirmation dialog once that dialog exists.
+    Window_ConfiremAddServer::instance()->ShowModalOver(this);
 }
 
 void Window_Main::AddToServerList()
