@@ -436,6 +436,13 @@ bool ShellProcess::IsRunning()
     return false;
 }
 
+bool ShellProcess::WaitForEnd(int ms)
+{
+    if (!mProcess || mProcess->state() == QProcess::NotRunning)
+        return true;
+    return mProcess->waitForFinished(ms) || mProcess->state() == QProcess::NotRunning;
+}
+
 void ShellProcess::Close()
 {
     if (mPid > 0) {

@@ -81,6 +81,9 @@ public:
     // Delivers output that is waiting and notices a process that has ended.
     void Poll();
     bool IsRunning();
+    // Asynchronous mode: waits up to ms for the running command to end,
+    // delivering its output meanwhile; answers whether it has ended.
+    bool WaitForEnd(int ms);
     // Ends the process and everything it started; returns once it is reaped.
     void Close();
 
