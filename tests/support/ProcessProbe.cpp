@@ -20,6 +20,12 @@ QList<QByteArray> statFields(qint64 pid)
 
 namespace ProcessProbe {
 
+qint64 sessionOf(qint64 pid)
+{
+    const QList<QByteArray> f = statFields(pid);
+    return f.size() < 4 ? -1 : f[3].toLongLong();
+}
+
 QList<qint64> liveSessionMembers(qint64 sid)
 {
     QList<qint64> members;

@@ -61,7 +61,7 @@ public:
     // the active interfaces.
     static constexpr int NewNumberingMajorVersion = 27;
 
-protected:
+    // Places the window over its parent and starts the browse.
     void Event_Opening();
 
 private:
