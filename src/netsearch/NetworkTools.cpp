@@ -1,8 +1,8 @@
 #include "netsearch/NetworkTools.h"
 
-#include "core/ShellQuote.h"
 #include "platform/Platform.h"
 #include "platform/ShellProcess.h"
+#include "platform/ShellQuote.h"
 
 #include <QStringList>
 
@@ -25,12 +25,12 @@ QString Command(const QString& program, const QString& arguments)
 QString RunListing(const QString& command)
 {
     ShellProcess process;
-    process.SetExecuteMode(ShellProcess::Asynchronous);
+    process.SetExecuteMode(ShellProcess::Synchronous);
     process.SetBackend(QStringLiteral("/bin/sh"));
     process.Execute(command);
-    process.WaitForEnd(ListingTimeLimitMs);
-    process.Close(); // also what a command that ran too long left behind
-    return process.ReadAll();
+    const QString output = process.ReadAll();
+    process.Close(); // what the command may have left running
+    return output;
 }
 
 } // namespace NetworkTools

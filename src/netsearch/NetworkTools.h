@@ -13,10 +13,7 @@ namespace NetworkTools {
 QString Command(const QString& program, const QString& arguments = {});
 
 // Runs command with /bin/sh in a new plain process, waits until it has ended
-// (at most ListingTimeLimitMs; then it is ended with everything it started)
 // and answers all it printed.
 QString RunListing(const QString& command);
-
-constexpr int ListingTimeLimitMs = 10000;
 
 } // namespace NetworkTools

@@ -1,6 +1,7 @@
 // Opens the search window modally with the real quillmere-netinfo and quits
 // the application while the window is open, once the browse has announced a
-// service; then prints how many processes of the browse's session still live.
+// service; then prints how many processes of the browse's session still live
+// once they had a few seconds to end.
 // The browse's avahi-browse is the one first on PATH (the test's stand-in,
 // which records its process ids in the file it was made with).
 
@@ -11,6 +12,8 @@
 #include "netsearch/mDNS.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -43,6 +46,12 @@ int main(int argc, char** argv)
         std::printf("the browse never announced anything\n");
         return 4;
     }
+    // The hang-up has been sent; give the processes time to go, while this
+    // process (whose end would take them along) still lives.
+    QElapsedTimer clock;
+    clock.start();
+    while (!ProcessProbe::liveSessionMembers(session).isEmpty() && clock.elapsed() < 5000)
+        QThread::msleep(20);
     std::printf("left after quitting: %lld\n",
                 static_cast<long long>(ProcessProbe::liveSessionMembers(session).size()));
     return code;

@@ -263,7 +263,8 @@ void TestSearchWindow::noBrowseLeftAfterClosing()
         // The stand-in runs, its avahi-browse runs and its announcement arrived.
         QTRY_COMPARE_WITH_TIMEOUT(w->Search()->GetListStr().size(), 1, Wait);
         QCOMPARE(avahi.Pids().size(), 2 * round);
-        const qint64 session = ProcessProbe::sessionOf(avahi.Pids().last());
+        // The browse's shell leads the session of everything it started.
+        const qint64 session = w->Search()->GetAsyncShell()->PID();
         QVERIFY(session > 1);
         QVERIFY(ProcessProbe::liveSessionMembers(session).size() >= 3);
         QTest::mouseClick(w->Btn_Cancel(), Qt::LeftButton);

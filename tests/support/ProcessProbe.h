@@ -9,9 +9,6 @@ namespace ProcessProbe {
 // The processes of session sid that are still alive (zombies left out).
 QList<qint64> liveSessionMembers(qint64 sid);
 
-// The session of a live pid, or -1.
-qint64 sessionOf(qint64 pid);
-
 // Whether pid is a zombie: ended but not collected by its parent.
 bool isZombie(qint64 pid);
 

@@ -2,7 +2,7 @@
 
 #include "core/TextStrings.h"
 #include "core/gui/BMUtility.h"
-#include "mainwindow/MainWindowServices.h"
+#include "panels/MainWindowServices.h"
 #include "netsearch/NetInterfaceInfo.h"
 #include "netsearch/mDNS.h"
 #include "panels/AltBGColor_ListBox.h"
