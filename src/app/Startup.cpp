@@ -38,15 +38,20 @@ void ApplicationAddMenuHandlers()
 
 } // namespace
 
+void WireApplication()
+{
+    ApplicationAddMenuHandlers();
+    // An action of the application object that needs the main window opens
+    // one when none is open.
+    AppMainWindow::SetMaker([]() -> AppMainWindow* { return Window_Main::instance(); });
+}
+
 int RunQuillmere(QuillmereApplication& application)
 {
     // Early start-up. High-resolution support is always on in Qt 6, and the
     // palette follows the desktop's light or dark appearance.
     std::unique_ptr<App> app = NewAppInstance();
-    // An action of the application object that needs the main window opens
-    // one when none is open.
-    AppMainWindow::SetMaker([]() -> AppMainWindow* { return Window_Main::instance(); });
-    ApplicationAddMenuHandlers();
+    WireApplication();
 
     // The opening must finish before the default window is made: the window's
     // server list adopts what the opening loaded.
