@@ -2,15 +2,14 @@
 
 #include "core/TextStrings.h"
 #include "core/gui/BMUtility.h"
-#include "panels/MainWindowServices.h"
 #include "netsearch/NetInterfaceInfo.h"
 #include "netsearch/mDNS.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
+#include "panels/MainWindowServices.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -71,22 +70,8 @@ Window_SerchLocalNet::Window_SerchLocalNet()
     AltBGColor_ListBox* list = mListBox_SearchLocalNet;
     list->setObjectName(QStringLiteral("ListBox_SearchLocalNet"));
     list->setGeometry(20, 20, 600, 140);
-    list->setColumnCount(2);
-    list->setHeaderLabels(
+    list->SetUpFixedColumns(
         {Strings::SearchLocalNet_IFTitle(), Strings::SearchLocalNet_ServerName()});
-    list->setHeaderHidden(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSortingEnabled(false);
-    list->setDragEnabled(false);
-    list->setDragDropMode(QAbstractItemView::NoDragDrop);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setFrameShape(QFrame::StyledPanel);
-    list->header()->setSectionsMovable(false);
-    list->header()->setSectionsClickable(false);
-    list->header()->setSectionResizeMode(QHeaderView::Fixed);
-    list->header()->setStretchLastSection(true);
     list->setColumnWidth(0, list->width() * 40 / 100); // "40%,60%"
     connect(list, &QTreeWidget::itemSelectionChanged, this,
             &Window_SerchLocalNet::ListBox_SearchLocalNet_SelectionChanged);

@@ -132,9 +132,11 @@ QHash<QString, QString> ReadConnections()
 
 int Browse(QCoreApplication& app, const QString& serviceType, const QString& domain)
 {
-    // Nothing of the browse may outlive the program that asked for it.
+    // Nothing of the browse may outlive the program that asked for it (and
+    // that one may have gone already, before the watch was set).
+    const pid_t parent = ::getppid();
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (::getppid() == 1)
+    if (::getppid() != parent)
         return 1;
 
     const QString program = QStandardPaths::findExecutable(QStringLiteral("avahi-browse"));
