@@ -20,7 +20,7 @@ inline QString Transcript(const QString& name)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The Part-style example: lo0, en0 (active), en1 (inactive).
+// A small listing: lo0, en0 (active), en1 (inactive).
 inline const QString SmallIfconfig =
     QStringLiteral("lo0: flags=8049<UP,LOOPBACK> mtu 16384\n"
                    "\tinet 127.0.0.1\n"
