@@ -29,7 +29,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -194,23 +193,9 @@ void Window_Main::CreateControls()
         AddControl(new AltBGColor_ListBox(c), [this] { ListBox_ServerList_Opening(); });
     mListBox_ServerList->setObjectName(QStringLiteral("ListBox_ServerList"));
     mListBox_ServerList->setGeometry(Geometry::ListBox_ServerList);
-    mListBox_ServerList->setColumnCount(4);
-    mListBox_ServerList->setHeaderLabels({Strings::ServerList_ID(), Strings::ServerList_Addr(),
-                                          Strings::ServerList_UserName(),
-                                          Strings::ServerList_MountDir()});
-    mListBox_ServerList->setHeaderHidden(false);
-    mListBox_ServerList->setSelectionMode(QAbstractItemView::SingleSelection);
-    mListBox_ServerList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mListBox_ServerList->setSortingEnabled(false);
-    mListBox_ServerList->setDragEnabled(false);
-    mListBox_ServerList->setDragDropMode(QAbstractItemView::NoDragDrop);
-    mListBox_ServerList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mListBox_ServerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mListBox_ServerList->setFrameShape(QFrame::StyledPanel);
-    mListBox_ServerList->header()->setSectionsMovable(false);
-    mListBox_ServerList->header()->setSectionsClickable(false);
-    mListBox_ServerList->header()->setSectionResizeMode(QHeaderView::Fixed);
-    mListBox_ServerList->header()->setStretchLastSection(true);
+    mListBox_ServerList->SetUpFixedColumns({Strings::ServerList_ID(), Strings::ServerList_Addr(),
+                                            Strings::ServerList_UserName(),
+                                            Strings::ServerList_MountDir()});
     ApplyColumnWidths();
     connect(mListBox_ServerList, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListBox_ServerList_SelectionChanged(); });

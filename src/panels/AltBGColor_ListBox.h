@@ -13,6 +13,12 @@ class AltBGColor_ListBox : public QTreeWidget
 public:
     explicit AltBGColor_ListBox(QWidget* parent = nullptr);
 
+    // The settings the program's lists share: one column per header text
+    // (header shown), at most one row selected, no sorting, no dragging,
+    // columns neither moved nor resized by the user (the last one stretches),
+    // a vertical scroll bar, no horizontal one, and a border.
+    void SetUpFixedColumns(const QStringList& headers);
+
     // Fills the cell (0, 0, cell's width and height in g's coordinates) with
     // "contentBackgroundColor" for even rows and "secondaryContentBackgroundColor"
     // for odd ones, looked up at every call. Answers false: the list's own

@@ -190,3 +190,13 @@ QString StandInLauncher::openProgramFolder() const
 {
     return AppStandIns::OpenProgramFolder(mRoot);
 }
+
+StandInNetworkTools::StandInNetworkTools(QString standInProgram)
+    : mProgram(std::move(standInProgram))
+{
+}
+
+QStringList StandInNetworkTools::programWords(const QString& program) const
+{
+    return {mProgram, program};
+}

@@ -158,6 +158,24 @@ public:
     virtual QString openProgramFolder() const = 0;
 };
 
+// The programs the local-network search reads: `ifconfig`, `networksetup` and
+// `dns-sd` on macOS. Linux has no `networksetup` or `dns-sd` and its
+// `ifconfig` prints another layout, so there the application's own stand-in
+// (quillmere-netinfo, beside the executable) runs in their place and prints
+// the macOS formats from Linux's own sources.
+class NetworkToolsService
+{
+public:
+    virtual ~NetworkToolsService() = default;
+    // The words that run program ("ifconfig", "networksetup" or "dns-sd"),
+    // before the program's own arguments; each word is one shell word.
+    virtual QStringList programWords(const QString& program) const = 0;
+    // Whether the system's version decides how `ifconfig` blocks are numbered
+    // (macOS 27 and later number active interfaces differently); the Linux
+    // stand-in always numbers block n for interface index n.
+    virtual bool versionDecidesNumbering() const = 0;
+};
+
 class Platform
 {
 public:
@@ -175,6 +193,7 @@ public:
     std::unique_ptr<UrlService> urls;
     std::unique_ptr<KeychainService> keychains;
     std::unique_ptr<LauncherService> launcher;
+    std::unique_ptr<NetworkToolsService> networkTools;
 
     // The installed platform. Installing replaces the previous one.
     static Platform& get();

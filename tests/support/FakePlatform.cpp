@@ -67,7 +67,9 @@ FakePlatform::FakePlatform()
       appearance(put<FakeAppearance>(Platform::get().appearance)),
       icons(put<FakeIcons>(Platform::get().icons)), urls(put<FakeUrls>(Platform::get().urls)),
       keychains(put<FakeKeychains>(Platform::get().keychains)),
-      launcher(put<FakeLauncher>(Platform::get().launcher)), mParts(std::make_unique<Parts>())
+      launcher(put<FakeLauncher>(Platform::get().launcher)),
+      networkTools(put<FakeNetworkTools>(Platform::get().networkTools)),
+      mParts(std::make_unique<Parts>())
 {
     const QString root = mParts->dir.path();
     for (const char* sub : {"home", "appdata", "Volumes", "Applications", "resources"})

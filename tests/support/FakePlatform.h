@@ -152,6 +152,29 @@ public:
     QString openProgramFolder() const override { return folder; }
 };
 
+// Each program runs as the words set for it; unless a test sets them, a
+// program prints nothing ("true").
+class FakeNetworkTools : public NetworkToolsService
+{
+public:
+    QHash<QString, QStringList> words;
+    bool versionNumbering = true;
+    bool versionDecidesNumbering() const override { return versionNumbering; }
+    QStringList programWords(const QString& program) const override
+    {
+        return words.value(program, {QStringLiteral("true")});
+    }
+    // The application's own stand-in, as built with the project.
+    static QString StandIn() { return QStringLiteral(QM_BINARY_DIR "/bin/quillmere-netinfo"); }
+    // Every program runs through the real stand-in.
+    void useStandIn()
+    {
+        versionNumbering = false;
+        for (const char* p : {"ifconfig", "networksetup", "dns-sd"})
+            words.insert(QString::fromLatin1(p), {StandIn(), QString::fromLatin1(p)});
+    }
+};
+
 // Installs a fresh fake platform and gives typed access to its services.
 // Temporary folders (home, application data, volumes) are made per instance.
 class FakePlatform
@@ -174,6 +197,7 @@ public:
     FakeUrls& urls;
     FakeKeychains& keychains;
     FakeLauncher& launcher;
+    FakeNetworkTools& networkTools;
 
     // A scratch folder removed with the fake.
     QString scratch() const;

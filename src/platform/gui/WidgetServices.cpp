@@ -4,6 +4,7 @@
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStyle>
@@ -83,11 +84,14 @@ std::unique_ptr<Platform> createPlatform()
     p->keychains = std::make_unique<KeyringFolderKeychains>();
 #ifdef Q_OS_MACOS
     p->launcher = std::make_unique<SystemLauncher>();
+    p->networkTools = std::make_unique<SystemNetworkTools>();
 #else
     auto launcher =
         std::make_unique<StandInLauncher>(AppStandIns::Root(p->folders->applicationDataFolder()));
     launcher->prepare(p->folders->resourcesFolder());
     p->launcher = std::move(launcher);
+    p->networkTools = std::make_unique<StandInNetworkTools>(
+        QDir(QCoreApplication::applicationDirPath()).filePath(StandInNetworkTools::ProgramName()));
 #endif
     return p;
 }
