@@ -185,7 +185,7 @@ bool App::Event_UnhandledException(const QString& message, int errorNumber)
 bool App::SaveAsShellScript()
 {
     Window_Main* main = Window_Main::instance();
-    if (main->RequiredFieldIsEmpty())
+    if (main->RequiredFieldsRefused())
         return false;
 
     Platform& platform = Platform::get();
