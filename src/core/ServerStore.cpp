@@ -2,8 +2,8 @@
 
 #include "core/AppException.h"
 #include "core/BMString.h"
-#include "core/BundleIdentifier.h"
 #include "core/StorableText.h"
+#include "platform/BundleIdentifier.h"
 
 #include <QDir>
 #include <QFile>

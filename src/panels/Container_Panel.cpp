@@ -1,7 +1,7 @@
 #include "panels/Container_Panel.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "panels/Container_BevelBtn.h"
+#include "panels/MainWindowServices.h"
 #include "panels/MoveSwipeAction.h"
 
 #include <QTimer>

@@ -149,8 +149,9 @@ void TestApp::backgroundShellStartsInTheHomeFolder()
 
     app.Event_Closing();
     QVERIFY(!Globals::mAsyncShell);
-    QVERIFY(ProcessProbe::isGone(pid));
-    QVERIFY(ProcessProbe::liveSessionMembers(pid).isEmpty());
+    // Ended by the session reaper, which never makes the caller wait.
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::isGone(pid), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).isEmpty(), 10000);
 }
 
 void TestApp::mountRootGetsOneSlash_data()
@@ -183,6 +184,8 @@ void TestApp::versionTexts()
     app.mMinorVersion = 12;
     QCOMPARE(app.VersionText(), QStringLiteral("(Ver. 2.12.0 Build 155)"));
     QCOMPARE(app.mShortVersion, QStringLiteral("2.05.0 (142)"));
+    // The application object's version comes from the same numbers.
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("2.05.0"));
 }
 
 void TestApp::unhandledExceptionMessage_data()

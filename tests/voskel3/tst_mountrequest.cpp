@@ -1,7 +1,7 @@
 // The mount library's reading of its texts: unquoting, the option check and
 // the outcome classifier, as tables of accepted and refused inputs.
 
-#include "core/ShellQuote.h"
+#include "platform/ShellQuote.h"
 #include "voskel3/MountRequest.h"
 #include "voskel3/MountTable.h"
 #include "voskel3/MountWords.h"
@@ -382,7 +382,9 @@ void TestMountRequest::readRequest_data()
         << "u@h"
         << "'/p' "
         << "'/Volumes/a'\"$(printf '\\001')\"'b' "
-        << "" << false << ok << QStringList{"u@h:/p", "/Volumes/a\x01" "b"};
+        << "" << false << ok
+        << QStringList{"u@h:/p", "/Volumes/a\x01"
+                                 "b"};
     QTest::newRow("expansion in the mount point") << "u@h"
                                                   << "'/p' "
                                                   << "'/Volumes/'$HOME "
