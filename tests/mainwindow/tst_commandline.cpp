@@ -39,6 +39,42 @@ Input WorkedExample1()
     return in;
 }
 
+// Every option ticked, with a volume name and an icon.
+Input EveryOption()
+{
+    return SimpleInput([](Input& i) {
+        i.volumeName = "v";
+        i.configFile = {true, "/c", i.configFile.format, i.configFile.plainFormat};
+        i.iconFile = {true, "/i.icns", i.iconFile.format, i.iconFile.plainFormat};
+        i.port = {true, "2222", i.port.format, i.port.plainFormat};
+        for (auto* o :
+             {&i.defaultPermission, &i.otherUserAccess, &i.reconnect, &i.symLink, &i.compress})
+            o->ticked = true;
+    });
+}
+
+// The lines built from input are quoted and plain, and the mount wrapper
+// holds the quoted line's own pieces.
+CommandLine::Lines VerifyBuild(const Input& input, const QString& quoted, const QString& plain)
+{
+    const CommandLine::Lines lines = CommandLine::Build(input);
+    [&] {
+        QCOMPARE(lines.quoted, quoted);
+        QCOMPARE(lines.plain, plain);
+        const CommandLine::WrapperValues& w = lines.wrapper;
+        QCOMPARE(w.command, CommandLine::SshfsCommand);
+        if (!input.makeAlias) {
+            QCOMPARE(w.command + " " + w.userAndHost + ":" + w.remotePath + w.mountPoint +
+                         w.options.join(QString()),
+                     quoted);
+        }
+        QVERIFY(!w.userAndHost.startsWith(' '));
+        QVERIFY(w.remotePath.startsWith('\'') && w.remotePath.endsWith("' "));
+        QVERIFY(w.mountPoint.startsWith('\'') && w.mountPoint.endsWith("' "));
+    }();
+    return lines;
+}
+
 Input WorkedExample2()
 {
     Input in = PanelInput();
@@ -174,15 +210,7 @@ void TestCommandLine::build_data()
         << SimpleInput([](Input& i) { i.remotePath = "/a\nb"; })
         << Cmd + "u@h:'/a\nb' '/Volumes/m' " << Cmd + "u@h:/a\nb /Volumes/m ";
     QTest::newRow("every option, in order")
-        << SimpleInput([](Input& i) {
-               i.volumeName = "v";
-               i.configFile = {true, "/c", i.configFile.format, i.configFile.plainFormat};
-               i.iconFile = {true, "/i.icns", i.iconFile.format, i.iconFile.plainFormat};
-               i.port = {true, "2222", i.port.format, i.port.plainFormat};
-               for (auto* o : {&i.defaultPermission, &i.otherUserAccess, &i.reconnect, &i.symLink,
-                               &i.compress})
-                   o->ticked = true;
-           })
+        << EveryOption()
         << Cmd + "u@h:'/p' '/Volumes/m'  -o volname='v' -F '/c' "
                  "-o modules=volicon,iconpath='/i.icns' -p 2222 -o default_permissions "
                  "-o allow_other -o reconnect -o follow_symlinks -C "
@@ -230,9 +258,9 @@ void TestCommandLine::build()
     QFETCH(QString, quoted);
     QFETCH(QString, plain);
 
-    const CommandLine::Lines lines = CommandLine::Build(input);
-    QCOMPARE(lines.quoted, quoted);
-    QCOMPARE(lines.plain, plain);
+    const CommandLine::Lines lines = VerifyBuild(input, quoted, plain);
+    if (QTest::currentTestFailed())
+        return;
 
     // Without a volume name and an icon the two dialects agree.
     if (input.volumeName.trimmed().isEmpty() && !input.iconFile.ticked) {
@@ -243,18 +271,6 @@ void TestCommandLine::build()
         QCOMPARE(same.plain, plain);
         QCOMPARE(same.wrapper.options, lines.wrapper.options);
     }
-
-    // The wrapper holds the quoted line's own pieces.
-    const CommandLine::WrapperValues& w = lines.wrapper;
-    QCOMPARE(w.command, CommandLine::SshfsCommand);
-    if (!input.makeAlias) {
-        QCOMPARE(w.command + " " + w.userAndHost + ":" + w.remotePath + w.mountPoint +
-                     w.options.join(QString()),
-                 quoted);
-    }
-    QVERIFY(!w.userAndHost.startsWith(' '));
-    QVERIFY(w.remotePath.startsWith('\'') && w.remotePath.endsWith("' "));
-    QVERIFY(w.mountPoint.startsWith('\'') && w.mountPoint.endsWith("' "));
 }
 
 // The Linux line: the same cases without the volume-name and volume-icon
@@ -308,15 +324,7 @@ void TestCommandLine::buildLinux_data()
     })) << Cmd + "u@'h'\"$(printf '\\011')\"'x':'/p' '/Volumes/m' "
                                         << Cmd + "u@h\tx:/p /Volumes/m ";
     QTest::newRow("every option, in order")
-        << onLinux(SimpleInput([](Input& i) {
-               i.volumeName = "v";
-               i.configFile = {true, "/c", i.configFile.format, i.configFile.plainFormat};
-               i.iconFile = {true, "/i.icns", i.iconFile.format, i.iconFile.plainFormat};
-               i.port = {true, "2222", i.port.format, i.port.plainFormat};
-               for (auto* o : {&i.defaultPermission, &i.otherUserAccess, &i.reconnect, &i.symLink,
-                               &i.compress})
-                   o->ticked = true;
-           }))
+        << onLinux(EveryOption())
         << Cmd + "u@h:'/p' '/Volumes/m' -F '/c' -p 2222 -o default_permissions "
                  "-o allow_other -o reconnect -o follow_symlinks -C "
         << Cmd + "u@h:/p /Volumes/m -F /c -p 2222 -o default_permissions -o allow_other "
@@ -334,18 +342,10 @@ void TestCommandLine::buildLinux()
     QFETCH(QString, quoted);
     QFETCH(QString, plain);
 
-    const CommandLine::Lines lines = CommandLine::Build(input);
-    QCOMPARE(lines.quoted, quoted);
-    QCOMPARE(lines.plain, plain);
+    const CommandLine::Lines lines = VerifyBuild(input, quoted, plain);
     // The mount wrapper gets neither piece either.
     for (const QString& option : lines.wrapper.options)
         QVERIFY2(!option.contains("volname") && !option.contains("volicon"), qPrintable(option));
-    if (!input.makeAlias) {
-        const CommandLine::WrapperValues& w = lines.wrapper;
-        QCOMPARE(w.command + " " + w.userAndHost + ":" + w.remotePath + w.mountPoint +
-                     w.options.join(QString()),
-                 quoted);
-    }
 }
 
 // Values that no quoting makes work: a user name or server that would make
