@@ -506,12 +506,38 @@ void Window_Main::Timer_AsyncShellChore_Action()
 // ---------------------------------------------------------------------------
 // Buttons and result area whose actions build or use the command line
 
-bool Window_Main::RequiredFieldIsEmpty() const
+bool Window_Main::RequiredFieldsRefused() const
 {
     Container_BasicPanel* basic = mContainer_BasicPanel1;
-    return BMUtility::IsTextFieldFilled({basic->TF_ServerNameOrIP(), basic->TF_UserName(),
-                                         basic->TF_ServerPath(), basic->TF_MountPoint()},
-                                        true);
+    Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
+    QLineEdit* atFault = nullptr;
+    for (QLineEdit* field : {basic->TF_ServerNameOrIP(), basic->TF_UserName(),
+                             basic->TF_ServerPath(), basic->TF_MountPoint()}) {
+        const bool userOrServer =
+            field == basic->TF_ServerNameOrIP() || field == basic->TF_UserName();
+        if (BMUtility::IsTextFieldFilled({field}, false) ||
+            (userOrServer && CommandLine::RefusedUserOrServer(field->text()))) {
+            atFault = field;
+            break;
+        }
+    }
+    if (!atFault && expert->CheckBox_MakeAlias()->isChecked() &&
+        CommandLine::RefusedAliasName(expert->TF_MakeAlias()->text()))
+        atFault = expert->TF_MakeAlias();
+    if (!atFault)
+        return false;
+
+    Platform::get().beeper->beep();
+    // The user sees where typing goes: the field's panel comes into view.
+    const bool onBasic = basic->isAncestorOf(atFault);
+    if (onBasic != mContainer_BevelBtn1->IsBasicPanel()) {
+        if (onBasic)
+            mContainer_BevelBtn1->SwipeToBasic();
+        else
+            mContainer_BevelBtn1->SwipeToExpeart();
+    }
+    atFault->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Window_Main::GatherDatas()
@@ -585,7 +611,7 @@ std::pair<QString, QString> Window_Main::BuildCMDLine()
 
 void Window_Main::Btn_GenerateCmdLine_Pressed()
 {
-    if (RequiredFieldIsEmpty())
+    if (RequiredFieldsRefused())
         return;
     Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
     if (expert->CheckBox_SelectConfigFile()->isChecked() &&
@@ -602,7 +628,7 @@ void Window_Main::TF_Rsult_Opening() {}
 
 void Window_Main::Btn_CopyToClipBoard_Pressed()
 {
-    if (RequiredFieldIsEmpty())
+    if (RequiredFieldsRefused())
         return;
     CopyCmdLineAndExecTerm(false);
 }
@@ -646,7 +672,7 @@ void Window_Main::Btn_SaveAsShellScript_Closing()
 
 void Window_Main::Btn_Mount_Pressed()
 {
-    if (RequiredFieldIsEmpty())
+    if (RequiredFieldsRefused())
         return;
     if (Platform::get().keys->optionKeyDown()) {
         // This road opens the unmount dialog, which the program does not have

@@ -184,7 +184,7 @@ bool App::Event_UnhandledException(const QString& message, int errorNumber)
 bool App::SaveAsShellScript()
 {
     AppMainWindow* main = AppMainWindow::Obtain();
-    if (!main || main->RequiredFieldIsEmpty())
+    if (!main || main->RequiredFieldsRefused())
         return false;
 
     Platform& platform = Platform::get();
