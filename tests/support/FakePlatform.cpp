@@ -65,7 +65,9 @@ FakePlatform::FakePlatform()
       environment(put<FakeEnvironment>(Platform::get().environment)),
       folders(put<FakeFolders>(Platform::get().folders)),
       appearance(put<FakeAppearance>(Platform::get().appearance)),
-      icons(put<FakeIcons>(Platform::get().icons)), urls(put<FakeUrls>(Platform::get().urls)),
+      icons(put<FakeIcons>(Platform::get().icons)),
+      displays(put<FakeDisplays>(Platform::get().displays)),
+      urls(put<FakeUrls>(Platform::get().urls)),
       keychains(put<FakeKeychains>(Platform::get().keychains)),
       launcher(put<FakeLauncher>(Platform::get().launcher)), mParts(std::make_unique<Parts>())
 {
