@@ -8,7 +8,7 @@
 // above 50 ms.
 
 #include "core/AsyncShellClass.h"
-#include "core/ShellQuote.h"
+#include "platform/ShellQuote.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
+#include "app/Startup.h"
 #include "core/gui/QuillmereApplication.h"
-#include "core/gui/Startup.h"
 #include "platform/gui/WidgetServices.h"
 
 int main(int argc, char** argv)

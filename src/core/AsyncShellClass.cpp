@@ -7,7 +7,6 @@
 #include <typeinfo>
 
 namespace {
-using Request = std::pair<QString, QString>;
 
 QString environmentShell()
 {
@@ -99,7 +98,19 @@ void AsyncShellClass::TimerAction(QTimer* /*timer*/)
     } else if (ExecuteMode() != Interactive) {
         ProcessNextCmd();
     } else {
+        RequeueUnread();
         Execute(Backend());
+    }
+}
+
+void AsyncShellClass::RequeueUnread()
+{
+    const QList<std::pair<qint64, Request>> sent = std::exchange(mSent, {});
+    const qint64 readUpTo = BytesWritten() - UnreadInput();
+    int front = 0;
+    for (const auto& [start, request] : sent) {
+        if (start >= readUpTo)
+            mQueue->GetArray()->insert(front++, QVariant::fromValue(request));
     }
 }
 
@@ -130,6 +141,7 @@ void AsyncShellClass::ProcessNextCmd()
     const Request request = item.value<Request>();
     if (ExecuteMode() == Interactive) {
         const QString text = RequestText(request.first, request.second);
+        mSent.append({BytesWritten(), request});
         if (!text.isEmpty())
             Write(text);
         WriteLine(LineEnd());

@@ -13,7 +13,9 @@
 // parameter, both as given, a blank after the last word, and then the line end
 // through WriteLine (which adds its own, so bash sees the line and an empty
 // one). Nothing is quoted: callers quote outside input with ShellQuote. A
-// shell that has ended is started again on the next tick.
+// shell that has ended is started again on the next tick; requests that were
+// sent to it but that it never read (it ended first) go back to the front of
+// the queue and run in the new shell.
 //
 // Asynchronous mode: a tick that finds a request runs it with the backend
 // shell; while a command still runs the next request waits in the queue.
@@ -21,6 +23,7 @@
 #include "core/Preemptive.h"
 #include "platform/ShellProcess.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -61,11 +64,17 @@ protected:
     void Event_DataAvailable() override;
 
 private:
+    using Request = std::pair<QString, QString>;
     void ProcessNextCmd();
+    // Puts the requests the ended shell never read back at the queue's front.
+    void RequeueUnread();
 
     QString mPassedCmdLine;
     QString mPassedParam;
     std::unique_ptr<PreemptiveQueue> mQueue;           // pending (command, parameter) pairs
     std::unique_ptr<PreemptiveQueue> mReturnDataQueue; // output chunks
     std::unique_ptr<QTimer> mTimer;
+    // The requests sent to the running shell, each with the byte count
+    // written to it before the request.
+    QList<std::pair<qint64, Request>> mSent;
 };

@@ -1,8 +1,7 @@
 #include "core/CommandLine.h"
 
 #include "core/BMString.h"
-#include "core/ShellQuote.h"
-
+#include "platform/ShellQuote.h"
 
 namespace CommandLine {
 

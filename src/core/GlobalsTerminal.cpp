@@ -2,7 +2,7 @@
 
 #include "core/BMString.h"
 #include "core/GlobalsShell.h"
-#include "core/ShellQuote.h"
+#include "platform/ShellQuote.h"
 
 namespace Globals {
 

@@ -2,7 +2,7 @@
 
 #include "core/AppException.h"
 #include "core/BMString.h"
-#include "core/BundleIdentifier.h"
+#include "platform/BundleIdentifier.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,6 +10,7 @@
 #include "core/gui/MainMenuBar.h"
 #include "mainwindow/MainWindowRules.h"
 #include "mount/sshfswrapper.h"
+#include "netsearch/gui/Window_SerchLocalNet.h"
 #include "panels/ALTCaptionDesktopButton.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
@@ -134,6 +135,7 @@ Window_Main::Window_Main()
     // First of all, so that controls reaching the main window while it is
     // built find this one.
     MainWindowServices::Register(this);
+    AppMainWindow::Register(this);
 
     setObjectName(QStringLiteral("Window_Main"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -366,6 +368,22 @@ QAction* Window_Main::File_SaveAsShell() const
 void Window_Main::SetFocus()
 {
     setFocus(Qt::OtherFocusReason);
+}
+
+void Window_Main::ShowLocalNetSearch(QWidget* parent)
+{
+    Window_SerchLocalNet::instance()->ShowModalWithin(parent);
+}
+
+QList<ServerInfo> Window_Main::WorkingServerList() const
+{
+    return mRegisteredServerList ? *mRegisteredServerList : QList<ServerInfo>();
+}
+
+QString Window_Main::CurrentCommandLine()
+{
+    GatherDatas();
+    return BuildCMDLine().first;
 }
 
 int Window_Main::SelectedServerRow() const

@@ -10,10 +10,11 @@
 // the list box in step. Everything else is the controls' own.
 
 #include "core/ServerInfo.h"
-#include "mainwindow/MainWindowServices.h"
+#include "core/gui/AppMainWindow.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/Container_ExpeartPanel.h"
 #include "panels/ControlHost.h"
+#include "panels/MainWindowServices.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -35,7 +36,10 @@ class QTextEdit;
 class QTimer;
 class sshfswrapper;
 
-class Window_Main : public QMainWindow, public ControlHost, public MainWindowServices
+class Window_Main : public QMainWindow,
+                    public ControlHost,
+                    public MainWindowServices,
+                    public AppMainWindow
 {
     Q_OBJECT
 public:
@@ -117,6 +121,8 @@ public:
     // Suggests the mount-point and volume names from the Basic panel's server
     // and remote path, or beeps and focuses the server field when it is empty.
     void GenerateCliantInfoFromServerInfo() override;
+    // Shows the local-network search window, modal within parent.
+    void ShowLocalNetSearch(QWidget* parent) override;
 
     // Gives the keyboard focus to the window itself.
     void SetFocus() override;
@@ -150,7 +156,13 @@ public:
 
     // The required-field check of the command-line actions: true, after the
     // beep and the focus on the first empty field, when one is empty.
-    bool RequiredFieldIsEmpty() const;
+    bool RequiredFieldIsEmpty() const override;
+
+    // What the application object asks of the main window.
+    QWidget* DialogParent() override { return this; }
+    QList<ServerInfo> WorkingServerList() const override;
+    // GatherDatas, then the quoted line of BuildCMDLine.
+    QString CurrentCommandLine() override;
 
 protected:
     void Event_Opening() override;

@@ -3,14 +3,13 @@
 #include "core/BMString.h"
 #include "core/GlobalsRoutines.h"
 #include "core/TextStrings.h"
-#include "mainwindow/MainWindowServices.h"
-#include "netsearch/gui/Window_SerchLocalNet.h"
 #include "panels/ControlFonts.h"
 #include "panels/ControlPlacement.h"
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/Flush_Label.h"
 #include "panels/ImageWell.h"
 #include "panels/KeyDownFilter.h"
+#include "panels/MainWindowServices.h"
 #include "panels/OptionCB_WithTextField.h"
 #include "platform/Platform.h"
 
@@ -310,7 +309,8 @@ void Container_BasicPanel::Btn_SetupCliantInfo_Pressed()
 
 void Container_BasicPanel::Btn_Braows_Pressed()
 {
-    Window_SerchLocalNet::instance()->ShowModalWithin(window());
+    if (MainWindowServices* host = MainWindowServices::Current())
+        host->ShowLocalNetSearch(window());
 }
 
 QString Container_BasicPanel::SwapServerOS(const QString& path)

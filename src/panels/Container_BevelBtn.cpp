@@ -1,9 +1,9 @@
 #include "panels/Container_BevelBtn.h"
 
 #include "core/TextStrings.h"
-#include "mainwindow/MainWindowServices.h"
 #include "panels/Container_Panel.h"
 #include "panels/ControlFonts.h"
+#include "panels/MainWindowServices.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,8 +1,8 @@
 #include "panels/Container_Panel.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "panels/Container_BevelBtn.h"
 #include "panels/ControlFonts.h"
+#include "panels/MainWindowServices.h"
 #include "panels/MoveSwipeAction.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "platform/AppStandIns.h"
 
-#include "core/BundleIdentifier.h"
-#include "core/ShellQuote.h"
+#include "platform/BundleIdentifier.h"
+#include "platform/ShellQuote.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/Platform.h"
 
-#include "core/ShellQuote.h"
+#include "platform/ShellQuote.h"
 
 #include <stdexcept>
 

@@ -18,9 +18,11 @@
 // with a decoder that keeps its state between reads, so a character split
 // between two reads arrives whole. Each arrival raises Event_DataAvailable.
 //
-// Every process runs in a session of its own. Close (and destroying the
-// object) hangs up that session, kills what is left after a short grace and
-// reaps the process.
+// Every process runs in a session of its own (see ProcessChannel). Close (and
+// destroying the object) hands that session, and those of earlier processes
+// in which something still runs, to the SessionReaper, which hangs them up,
+// kills what is left after a short grace and collects the process, without
+// making the caller wait.
 
 #include <QByteArray>
 #include <QList>
@@ -28,13 +30,12 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
-#include <sys/types.h>
-
-class QProcess;
+class ProcessChannel;
 class QProcessEnvironment;
-class QSocketNotifier;
 
 class ShellProcess : public QObject
 {
@@ -81,7 +82,8 @@ public:
     // Delivers output that is waiting and notices a process that has ended.
     void Poll();
     bool IsRunning();
-    // Ends the process and everything it started; returns once it is reaped.
+    // Ends the process and everything it started; returns at once, the
+    // SessionReaper finishes the work.
     void Close();
 
     // The running process's id, or 0.
@@ -91,8 +93,17 @@ public:
     // The line end that WriteLine adds.
     static QString LineEnd() { return QStringLiteral("\n"); }
 
-    // How long Close waits after the hang-up before it kills.
-    static constexpr int HangUpGraceMs = 500;
+    // The bytes written to the running (or last) process.
+    qint64 BytesWritten() const { return mBytesWritten; }
+    // The bytes written to the last process that it never read before it
+    // ended (see ProcessChannel::UnreadInput).
+    qint64 UnreadInput() const { return mUnreadInput; }
+
+    // Makes the channel each Execute runs its process on; by default a
+    // PtyProcess in interactive mode and a PlainProcess otherwise. Tests
+    // put a scripted channel here.
+    using ChannelMaker = std::function<std::unique_ptr<ProcessChannel>(ExecuteModes)>;
+    void SetChannelMaker(ChannelMaker maker) { mChannelMaker = std::move(maker); }
 
 protected:
     // Raised each time output has arrived; ReadAll takes it.
@@ -101,38 +112,27 @@ protected:
 private:
     QProcessEnvironment Environment() const;
     QString ResolveProgram(const QString& program, const QProcessEnvironment& env) const;
+    void Start(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& env);
     void StartTerminal(const QString& commandLine);
     void StartProcess(const QString& commandLine);
-    void ReadTerminal();
-    void FlushWrites();
-    bool ReapTerminal(bool wait);
-    void ReleaseTerminal();
     void Deliver(const QByteArray& bytes);
-    // Hangs up session sid, kills what is left after the grace, and waits
-    // (bounded) until reaped() says its leader is collected and no member lives.
-    template <typename Reaped> void EndSession(pid_t sid, Reaped reaped);
-    // Remembers session sid when its leader has ended but members still live.
-    void NoteLeftovers(qint64 sid);
+    void Ended(int exitCode, qint64 session);
+    void Flush();
 
     ExecuteModes mMode = Synchronous;
     QString mBackend;
     QString mArguments;
     QString mPathPrefix;
     int mExitCode = 0;
+    qint64 mBytesWritten = 0;
+    qint64 mUnreadInput = 0;
 
     QStringDecoder mDecoder;
     QString mPending;
 
-    // Interactive mode.
-    int mMaster = -1;
-    qint64 mPid = 0;
-    std::unique_ptr<QSocketNotifier> mReadNotifier;
-    std::unique_ptr<QSocketNotifier> mWriteNotifier;
-    QByteArray mWriteBuffer;
-
-    // Synchronous and asynchronous modes.
-    std::unique_ptr<QProcess> mProcess;
-    qint64 mProcessSid = 0;
+    ChannelMaker mChannelMaker;
+    std::unique_ptr<ProcessChannel> mChannel;
 
     // Sessions of ended processes in which something still ran; Close ends them.
     QList<qint64> mLeftSessions;

@@ -149,8 +149,9 @@ void TestApp::backgroundShellStartsInTheHomeFolder()
 
     app.Event_Closing();
     QVERIFY(!Globals::mAsyncShell);
-    QVERIFY(ProcessProbe::isGone(pid));
-    QVERIFY(ProcessProbe::liveSessionMembers(pid).isEmpty());
+    // Ended by the session reaper, which never makes the caller wait.
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::isGone(pid), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).isEmpty(), 10000);
 }
 
 void TestApp::mountRootGetsOneSlash_data()

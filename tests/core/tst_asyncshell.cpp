@@ -5,9 +5,10 @@
 
 #include "FakePlatform.h"
 #include "ProcessProbe.h"
+#include "ScriptedChannel.h"
 #include "core/AsyncShellClass.h"
 #include "core/GlobalsShell.h"
-#include "core/ShellQuote.h"
+#include "platform/ShellQuote.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,18 +47,25 @@ QByteArray fileBytes(const QString& path)
 }
 
 // Closes the shell and checks that its process was collected and that
-// nothing of its session is left.
+// nothing of its session is left, once the session reaper is done (Close
+// itself returns at once, and leaves the shell not running).
 bool closedCleanly(ShellProcess& shell)
 {
     const qint64 pid = shell.PID();
     shell.Close();
     if (pid <= 0)
         return true;
-    int status = 0;
-    const pid_t r = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
-    const bool collected = r == -1 && errno == ECHILD;
-    return collected && !ProcessProbe::isZombie(pid) &&
-           ProcessProbe::liveSessionMembers(pid).isEmpty() && shell.PID() == 0;
+    if (shell.PID() != 0 || shell.IsRunning())
+        return false;
+    return QTest::qWaitFor(
+        [pid] {
+            int status = 0;
+            const pid_t r = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+            const bool collected = r == -1 && errno == ECHILD;
+            return collected && !ProcessProbe::isZombie(pid) &&
+                   ProcessProbe::liveSessionMembers(pid).isEmpty();
+        },
+        Wait);
 }
 
 // A bash runner whose pump never fires by itself: the test turns it.
@@ -92,6 +100,9 @@ private slots:
     void quotedOutsideInputIsOneExactArgument_data();
     void quotedOutsideInputIsOneExactArgument();
     void restartsAfterExitAndRunsWhatWaits();
+    void unreadRequestsGoToTheNextShell_data();
+    void unreadRequestsGoToTheNextShell();
+    void requestBehindOneThatEndsTheShellRuns();
     void closeEndsEverythingItStarted();
     void disposeClosesTheBackgroundShell();
     void bashKeepsNoHistory();
@@ -302,7 +313,61 @@ void TestAsyncShell::restartsAfterExitAndRunsWhatWaits()
     QVERIFY(ProcessProbe::isGone(first)); // collected, no zombie
     QCOMPARE(ProcessProbe::liveSessionMembers(first).size(), 1);
     QVERIFY(closedCleanly(shell));
-    QVERIFY(ProcessProbe::liveSessionMembers(first).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(first).isEmpty(), Wait);
+}
+
+void TestAsyncShell::unreadRequestsGoToTheNextShell_data()
+{
+    QTest::addColumn<QByteArray>("unread");
+    QTest::addColumn<QByteArray>("resent");
+    QTest::newRow("all read") << QByteArray() << QByteArray();
+    QTest::newRow("the last unread") << QByteArray("after \n\n") << QByteArray("after \n\n");
+    QTest::newRow("two unread, in order")
+        << QByteArray("exit \n\nafter \n\n") << QByteArray("exit \n\nafter \n\n");
+    // The first line of a request was read (and ran): it is not sent again.
+    QTest::newRow("partly read") << QByteArray("\n") << QByteArray();
+}
+
+void TestAsyncShell::unreadRequestsGoToTheNextShell()
+{
+    QFETCH(QByteArray, unread);
+    QFETCH(QByteArray, resent);
+    FakePlatform fake;
+    AsyncShellClass shell(ShellProcess::Interactive);
+    ScriptedChannels channels;
+    channels.installIn(shell);
+    shell.SetBackend("bash");
+    shell.StartTimer(24 * 3600 * 1000);
+    shell.RequestExecCMD("one", "");
+    shell.RequestExecCMD("exit", "");
+    shell.RequestExecCMD("after", "");
+    for (int tick = 0; tick < 4; ++tick)
+        shell.TimerAction(nullptr);
+    QCOMPARE(channels.made.size(), 1);
+    QCOMPARE(channels.last()->written, QByteArray("one \n\nexit \n\nafter \n\n"));
+
+    channels.last()->End(0, unread.size());
+    shell.RequestExecCMD("later", "");
+    shell.TimerAction(nullptr); // starts the next shell, sends nothing
+    QCOMPARE(channels.made.size(), 2);
+    QVERIFY(channels.last()->written.isEmpty());
+    for (int tick = 0; tick < 3; ++tick)
+        shell.TimerAction(nullptr);
+    QCOMPARE(channels.last()->written, resent + "later \n\n");
+}
+
+void TestAsyncShell::requestBehindOneThatEndsTheShellRuns()
+{
+    FakePlatform fake;
+    AsyncShellClass shell(ShellProcess::Interactive);
+    shell.SetBackend("bash");
+    shell.StartTimer(50);
+    // The second request reaches the shell while it still runs the first.
+    shell.RequestExecCMD("sleep 0.3; exit", "");
+    shell.RequestExecCMD("echo after$((2+3))", "");
+    QString out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += drain(shell)).contains("after5"), Wait);
+    QVERIFY(closedCleanly(shell));
 }
 
 void TestAsyncShell::closeEndsEverythingItStarted()
@@ -321,7 +386,6 @@ void TestAsyncShell::closeEndsEverythingItStarted()
     const qint64 pid = shell.PID();
     QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).size() >= 5, Wait);
     QVERIFY(closedCleanly(shell));
-    QVERIFY(!shell.IsRunning());
 }
 
 void TestAsyncShell::disposeClosesTheBackgroundShell()
@@ -338,8 +402,8 @@ void TestAsyncShell::disposeClosesTheBackgroundShell()
     const qint64 pid = Globals::mAsyncShell->PID();
     Globals::DisposeAsyncShell();
     QVERIFY(!Globals::mAsyncShell);
-    QVERIFY(ProcessProbe::isGone(pid));
-    QVERIFY(ProcessProbe::liveSessionMembers(pid).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::isGone(pid), Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).isEmpty(), Wait);
 }
 
 void TestAsyncShell::bashKeepsNoHistory()
@@ -410,8 +474,8 @@ void TestAsyncShell::asynchronousModeRunsOneCommandAtATime()
     QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).size() >= 2, Wait);
     shell.Close();
     QVERIFY(!shell.IsRunning());
-    QVERIFY(ProcessProbe::liveSessionMembers(pid).isEmpty());
-    QVERIFY(ProcessProbe::isGone(pid));
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).isEmpty(), Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::isGone(pid), Wait);
 }
 
 void TestAsyncShell::synchronousModeReturnsAllOutput()

@@ -6,11 +6,11 @@
 #include "ProcessProbe.h"
 #include "core/GlobalsShell.h"
 #include "core/GlobalsTerminal.h"
-#include "core/ShellQuote.h"
 #include "core/TerminalDiscovery.h"
 #include "core/gui/App.h"
 #include "core/gui/QuillmereApplication.h"
 #include "platform/AppStandIns.h"
+#include "platform/ShellQuote.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,7 +290,7 @@ void TestTerminals::realLaunchThroughBackgroundShell()
     // The terminal outlives the application's shell.
     const qint64 shellPid = Globals::mAsyncShell->PID();
     app.Event_Closing();
-    QVERIFY(ProcessProbe::liveSessionMembers(shellPid).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(shellPid).isEmpty(), Wait);
     QVERIFY(QFile::exists(QStringLiteral("/proc/%1").arg(pid)));
     ::kill(static_cast<pid_t>(pid), SIGKILL);
 }

@@ -5,7 +5,6 @@
 #include "core/AsyncShellClass.h"
 #include "core/GlobalsShell.h"
 #include "core/GlobalsTerminal.h"
-#include "core/ShellQuote.h"
 #include "core/gui/App.h"
 #include "mainwindow/Window_Main.h"
 #include "mount/sshfswrapper.h"
@@ -15,6 +14,7 @@
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/OptionCB_WithTextField.h"
 #include "panels/OptionCheckBox.h"
+#include "platform/ShellQuote.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "core/GlobalsShell.h"
 #include "core/ServerStore.h"
 #include "core/ShellScriptFile.h"
-#include "mainwindow/Window_Main.h"
+#include "core/gui/AppMainWindow.h"
 #include "mount/KeyChainHandleCLass.h"
 #include "platform/Platform.h"
 
@@ -136,11 +136,10 @@ void App::SaveRegsterServer()
     if (!mRegServerListIsDirty)
         return;
     // The working list lives in the main window; without one there is nothing to save.
-    const Window_Main* main = Window_Main::existing();
+    const AppMainWindow* main = AppMainWindow::Current();
     if (!main)
         return;
-    const QList<ServerInfo> servers =
-        main->mRegisteredServerList ? *main->mRegisteredServerList : QList<ServerInfo>();
+    const QList<ServerInfo> servers = main->WorkingServerList();
 
     const QString folder = ServerStore::StoreFolder(Globals::GetApplecationDataFolder());
     try {
@@ -184,31 +183,29 @@ bool App::Event_UnhandledException(const QString& message, int errorNumber)
 
 bool App::SaveAsShellScript()
 {
-    Window_Main* main = Window_Main::instance();
-    if (main->RequiredFieldIsEmpty())
+    AppMainWindow* main = AppMainWindow::Obtain();
+    if (!main || main->RequiredFieldIsEmpty())
         return false;
 
     Platform& platform = Platform::get();
     const bool append = platform.keys->optionKeyDown();
-    auto buildLine = [main] {
-        main->GatherDatas();
-        return main->BuildCMDLine().first;
-    };
+    auto buildLine = [main] { return main->CurrentCommandLine(); };
 
     if (append) {
         FileType startupFiles;
         startupFiles.name = FileTypeGroup_ShellScript::Any().name;
         startupFiles.extensions = QStringLiteral("rc;zshrc;bashrc;profile");
-        const QString file = platform.fileDialogs->openFile(
-            main, QString(), platform.folders->homeFolder(), startupFiles.FilterText(), true);
+        const QString file = platform.fileDialogs->openFile(main->DialogParent(), QString(),
+                                                            platform.folders->homeFolder(),
+                                                            startupFiles.FilterText(), true);
         if (file.isEmpty() || !QFileInfo::exists(file))
             return true;
         ShellScriptFile::AppendLine(file, buildLine);
         return true;
     }
 
-    const QString file =
-        platform.fileDialogs->saveFile(main, QString(), QString(), QStringLiteral("NoName.sh"));
+    const QString file = platform.fileDialogs->saveFile(main->DialogParent(), QString(), QString(),
+                                                        QStringLiteral("NoName.sh"));
     if (file.isEmpty())
         return true;
     ShellScriptFile::WriteNewScript(file, buildLine());

@@ -8,9 +8,9 @@
 // The panels are made by factories (two minimal panels by default). Tests may
 // add further controls to Content() before calling Open().
 
-#include "mainwindow/MainWindowServices.h"
 #include "panels/Container_Panel.h"
 #include "panels/ControlHost.h"
+#include "panels/MainWindowServices.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -55,6 +55,8 @@ public:
     Container_BevelBtn* Container_BevelBtn1() override { return mSwitch; }
     void SetFocus() override;
     void GenerateCliantInfoFromServerInfo() override { ++generateCalls; }
+    // Opens the real search window, as the main window does.
+    void ShowLocalNetSearch(QWidget* parent) override;
 
     // The content area (the window's central widget), 1320 x 720.
     QWidget* Content() const { return mContent; }

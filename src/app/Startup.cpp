@@ -1,9 +1,13 @@
-#include "core/gui/Startup.h"
+#include "app/Startup.h"
 
 #include "core/gui/App.h"
+#include "core/gui/AppMainWindow.h"
 #include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/Window_Main.h"
+#include "platform/SessionReaper.h"
+
+#include <QEventLoop>
 
 #include <memory>
 
@@ -39,6 +43,9 @@ int RunQuillmere(QuillmereApplication& application)
     // Early start-up. High-resolution support is always on in Qt 6, and the
     // palette follows the desktop's light or dark appearance.
     std::unique_ptr<App> app = NewAppInstance();
+    // An action of the application object that needs the main window opens
+    // one when none is open.
+    AppMainWindow::SetMaker([]() -> AppMainWindow* { return Window_Main::instance(); });
     ApplicationAddMenuHandlers();
 
     // The opening must finish before the default window is made: the window's
@@ -54,5 +61,14 @@ int RunQuillmere(QuillmereApplication& application)
     }
 
     QuillmereApplication::runGuarded([&] { app->Event_Closing(); });
+
+    // The processes being ended get their grace: the event loop runs on until
+    // the reaper is done with them (it gives up on its own).
+    SessionReaper* reaper = SessionReaper::instance();
+    if (reaper && reaper->Pending() > 0) {
+        QEventLoop loop;
+        QObject::connect(reaper, &SessionReaper::idle, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return code;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // What the option panels and the program's controls use of the main window.
+// The panels sit below the windows: they reach their host only through this
+// interface, which the main window (and a test window) implements.
 //
 // The main window implements this interface and registers itself as the
 // first thing its constructor does, so that a control reaching the main
@@ -12,6 +14,7 @@
 
 class Container_Panel;
 class Container_BevelBtn;
+class QWidget;
 
 class MainWindowServices
 {
@@ -42,6 +45,10 @@ public:
     // Fills the Basic panel's mount-point and volume-name fields from its
     // server fields.
     virtual void GenerateCliantInfoFromServerInfo() = 0;
+
+    // Shows the local-network search window, modal within parent (the Basic
+    // panel's Browse button).
+    virtual void ShowLocalNetSearch(QWidget* parent) = 0;
 
     // The volume name given to the volume-name option; the Basic panel writes
     // its volume-name field's text into it at every change.

@@ -1,4 +1,4 @@
-#include "mainwindow/MainWindowServices.h"
+#include "panels/MainWindowServices.h"
 
 namespace {
 MainWindowServices* gRegistered = nullptr;

@@ -1,4 +1,4 @@
-#include "core/ShellQuote.h"
+#include "platform/ShellQuote.h"
 
 #include <algorithm>
 

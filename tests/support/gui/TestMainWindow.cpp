@@ -1,5 +1,6 @@
 #include "TestMainWindow.h"
 
+#include "netsearch/gui/Window_SerchLocalNet.h"
 #include "panels/Container_BevelBtn.h"
 #include "panels/DesclosePassword_TextField.h"
 
@@ -95,6 +96,11 @@ TestMainWindow::TestMainWindow(PanelFactory basic, PanelFactory expert)
 TestMainWindow::~TestMainWindow()
 {
     MainWindowServices::Unregister(this);
+}
+
+void TestMainWindow::ShowLocalNetSearch(QWidget* parent)
+{
+    Window_SerchLocalNet::instance()->ShowModalWithin(parent);
 }
 
 void TestMainWindow::SetFocus()

@@ -1,0 +1,46 @@
+#pragma once
+// One started process, seen from the program that started it: bytes in,
+// bytes out, whether it still runs, and its end. PtyProcess runs it on a
+// pseudo-terminal, PlainProcess on pipes; tests put a scripted channel in
+// their place.
+//
+// Every process runs in a session of its own. Close hands that session to
+// the SessionReaper and returns at once.
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+class ProcessChannel : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Starts program (a path) with arguments and exactly env. False when it
+    // cannot be started.
+    virtual bool Start(const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& env) = 0;
+    // Sends bytes to the process's input, unchanged.
+    virtual void Write(const QByteArray& bytes) = 0;
+    // Delivers output that is waiting and notices a process that has ended.
+    virtual void Poll() = 0;
+    virtual bool IsRunning() = 0;
+    // Waits until the process has ended (the synchronous mode only).
+    virtual void WaitForEnd() = 0;
+    // Ends the process and what it started (see SessionReaper); returns at once.
+    virtual void Close() = 0;
+    // The running process's id (its session's id too), or 0.
+    virtual qint64 Pid() const = 0;
+    // The bytes written to the process that nothing read before it ended (0
+    // while it runs, or when that is not known).
+    virtual qint64 UnreadInput() const { return 0; }
+
+signals:
+    // Output (standard output and error together) as it arrives.
+    void bytesArrived(const QByteArray& bytes);
+    // The process has ended (exitCode -1 when it was killed); session is the
+    // session it led, in which something may still run.
+    void ended(int exitCode, qint64 session);
+};

@@ -1,0 +1,217 @@
+#include "platform/PtyProcess.h"
+
+#include "platform/SessionReaper.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+// The bytes one read notification takes at most, so that a flood of output
+// cannot hold up the event loop.
+constexpr qsizetype ReadBudget = 64 * 1024;
+} // namespace
+
+PtyProcess::PtyProcess(QObject* parent) : ProcessChannel(parent) {}
+
+PtyProcess::~PtyProcess()
+{
+    Close();
+}
+
+bool PtyProcess::Start(const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& env)
+{
+    if (mPid > 0)
+        return false;
+    // Everything the child needs is made before the fork: after it, only
+    // async-signal-safe calls are allowed.
+    std::vector<std::string> argStore;
+    argStore.push_back(QFile::encodeName(program).toStdString());
+    for (const QString& a : arguments)
+        argStore.push_back(a.toLocal8Bit().toStdString());
+    std::vector<std::string> envStore;
+    for (const QString& e : env.toStringList())
+        envStore.push_back(e.toLocal8Bit().toStdString());
+    std::vector<char*> argv;
+    for (std::string& s : argStore)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& s : envStore)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    struct winsize size = {};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) < 0)
+        return false;
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(master);
+        ::close(slave);
+        return false;
+    }
+    if (pid == 0) {
+        ::setsid();
+        ::ioctl(slave, TIOCSCTTY, 0);
+        ::dup2(slave, 0);
+        ::dup2(slave, 1);
+        ::dup2(slave, 2);
+        sigset_t all;
+        sigemptyset(&all);
+        sigprocmask(SIG_SETMASK, &all, nullptr);
+        struct sigaction dfl = {};
+        dfl.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig)
+            sigaction(sig, &dfl, nullptr);
+        ::close_range(3, ~0U, 0);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    mMaster = master;
+    mSlave = slave;
+    mPid = pid;
+    mUnread = 0;
+    mReadNotifier = std::make_unique<QSocketNotifier>(master, QSocketNotifier::Read);
+    connect(mReadNotifier.get(), &QSocketNotifier::activated, this, [this] { Read(); });
+    mWriteNotifier = std::make_unique<QSocketNotifier>(master, QSocketNotifier::Write);
+    mWriteNotifier->setEnabled(false);
+    connect(mWriteNotifier.get(), &QSocketNotifier::activated, this, [this] { FlushWrites(); });
+    return true;
+}
+
+void PtyProcess::Read()
+{
+    if (mMaster < 0)
+        return;
+    QByteArray bytes;
+    char buffer[65536];
+    while (bytes.size() < ReadBudget) {
+        const ssize_t n = ::read(mMaster, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            break;
+        // End of file or EIO: the terminal is gone.
+        if (mReadNotifier)
+            mReadNotifier->setEnabled(false);
+        break;
+    }
+    if (!bytes.isEmpty())
+        emit bytesArrived(bytes);
+}
+
+void PtyProcess::Write(const QByteArray& bytes)
+{
+    if (mMaster < 0)
+        return;
+    mWriteBuffer += bytes;
+    FlushWrites();
+}
+
+void PtyProcess::FlushWrites()
+{
+    while (mMaster >= 0 && !mWriteBuffer.isEmpty()) {
+        const ssize_t n =
+            ::write(mMaster, mWriteBuffer.constData(), static_cast<size_t>(mWriteBuffer.size()));
+        if (n > 0) {
+            mWriteBuffer.remove(0, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            if (mWriteNotifier)
+                mWriteNotifier->setEnabled(true);
+            return;
+        }
+        mWriteBuffer.clear(); // the terminal is gone
+    }
+    if (mWriteNotifier)
+        mWriteNotifier->setEnabled(false);
+}
+
+// Collects the process when it has ended; answers whether it is gone.
+bool PtyProcess::Reap()
+{
+    if (mPid <= 0)
+        return true;
+    int status = 0;
+    const pid_t r = ::waitpid(static_cast<pid_t>(mPid), &status, WNOHANG);
+    if (r == 0 || (r < 0 && errno == EINTR))
+        return false;
+    const int code = r == static_cast<pid_t>(mPid) && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const qint64 session = mPid;
+    mPid = 0;
+    // What it printed last is still in the terminal, and what it never read.
+    Read();
+    int unread = 0;
+    if (mSlave >= 0 && ::ioctl(mSlave, FIONREAD, &unread) == 0)
+        mUnread = unread + mWriteBuffer.size();
+    Release();
+    emit ended(code, session);
+    return true;
+}
+
+void PtyProcess::Release()
+{
+    mReadNotifier.reset();
+    mWriteNotifier.reset();
+    mWriteBuffer.clear();
+    if (mMaster >= 0)
+        ::close(mMaster);
+    if (mSlave >= 0)
+        ::close(mSlave);
+    mMaster = -1;
+    mSlave = -1;
+}
+
+void PtyProcess::Poll()
+{
+    Read();
+    Reap();
+}
+
+bool PtyProcess::IsRunning()
+{
+    return !Reap();
+}
+
+void PtyProcess::Close()
+{
+    if (mPid > 0 && !Reap()) {
+        Read();
+        const pid_t pid = static_cast<pid_t>(mPid);
+        mPid = 0;
+        Release();
+        SessionReaper::End(pid, [pid] {
+            int status = 0;
+            const pid_t r = ::waitpid(pid, &status, WNOHANG);
+            return r == pid || (r < 0 && errno == ECHILD);
+        });
+        emit ended(-1, 0);
+    }
+    Release();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A process on a pseudo-terminal, so that programs that ask for passwords on
+// their terminal ask here and Write answers them. Reading and writing never
+// block: the terminal is watched by the event loop.
+//
+// The terminal stays open on our side until the process has been collected,
+// so the input it never read can still be counted then (UnreadInput).
+
+#include "platform/ProcessChannel.h"
+
+#include <memory>
+
+class QSocketNotifier;
+
+class PtyProcess : public ProcessChannel
+{
+    Q_OBJECT
+public:
+    explicit PtyProcess(QObject* parent = nullptr);
+    ~PtyProcess() override;
+
+    bool Start(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& env) override;
+    void Write(const QByteArray& bytes) override;
+    void Poll() override;
+    bool IsRunning() override;
+    void WaitForEnd() override {}
+    void Close() override;
+    qint64 Pid() const override { return mPid; }
+    qint64 UnreadInput() const override { return mUnread; }
+
+private:
+    void Read();
+    void FlushWrites();
+    bool Reap();
+    void Release();
+
+    int mMaster = -1;
+    int mSlave = -1;
+    qint64 mPid = 0;
+    qint64 mUnread = 0;
+    std::unique_ptr<QSocketNotifier> mReadNotifier;
+    std::unique_ptr<QSocketNotifier> mWriteNotifier;
+    QByteArray mWriteBuffer;
+};

@@ -1,0 +1,157 @@
+#include "platform/SessionReaper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+// The fields after the command name of /proc/<pid>/stat: state, ppid, pgrp,
+// session, ... The name may hold anything, so the split starts after its ')'.
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    return line.mid(close + 2).split(' ');
+}
+
+QPointer<SessionReaper>& current()
+{
+    static QPointer<SessionReaper> reaper;
+    return reaper;
+}
+
+} // namespace
+
+QList<SessionReaper::Member> SessionReaper::LiveMembers(qint64 sid)
+{
+    QList<Member> members;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& name : entries) {
+        bool numeric = false;
+        const qint64 pid = name.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const QList<QByteArray> f = statFields(pid);
+        if (f.size() < 4 || f[3].toLongLong() != sid)
+            continue;
+        if (f[0] == "Z" || f[0] == "X")
+            continue;
+        members.append({pid, f[2].toLongLong()});
+    }
+    return members;
+}
+
+char SessionReaper::StateOf(qint64 pid)
+{
+    const QList<QByteArray> f = statFields(pid);
+    return f.isEmpty() || f[0].isEmpty() ? 0 : f[0].at(0);
+}
+
+void SessionReaper::SignalSession(qint64 sid, int sig)
+{
+    if (sid <= 1)
+        return;
+    // Only groups seen among the session's live members: a number alone may
+    // since have been given to somebody else's group.
+    QSet<qint64> groups;
+    for (const Member& m : LiveMembers(sid)) {
+        groups.insert(m.group);
+        ::kill(static_cast<pid_t>(m.pid), sig);
+    }
+    for (qint64 g : groups) {
+        if (g <= 1)
+            continue;
+        ::kill(-static_cast<pid_t>(g), sig);
+        if (sig == SIGHUP)
+            ::kill(-static_cast<pid_t>(g), SIGCONT); // a stopped job must run to see the hang-up
+    }
+}
+
+SessionReaper* SessionReaper::instance()
+{
+    QPointer<SessionReaper>& reaper = current();
+    if (!reaper && QCoreApplication::instance())
+        reaper = new SessionReaper(QCoreApplication::instance());
+    return reaper;
+}
+
+SessionReaper::SessionReaper(QObject* parent) : QObject(parent), mTimer(new QTimer(this))
+{
+    mTimer->setInterval(CheckPeriodMs);
+    connect(mTimer, &QTimer::timeout, this, &SessionReaper::Check);
+}
+
+SessionReaper::~SessionReaper()
+{
+    for (const std::shared_ptr<Job>& job : std::as_const(mJobs)) {
+        SignalSession(job->sid, SIGKILL);
+        if (job->leaderGone)
+            job->leaderGone();
+    }
+}
+
+void SessionReaper::End(qint64 sid, LeaderGone leaderGone)
+{
+    if (sid <= 1)
+        return;
+    SignalSession(sid, SIGHUP);
+    if (SessionReaper* reaper = instance()) {
+        reaper->Add(sid, std::move(leaderGone));
+        return;
+    }
+    SignalSession(sid, SIGKILL);
+    if (leaderGone)
+        leaderGone();
+}
+
+void SessionReaper::Add(qint64 sid, LeaderGone leaderGone)
+{
+    auto job = std::make_shared<Job>();
+    job->sid = sid;
+    job->leaderGone = std::move(leaderGone);
+    job->clock.start();
+    if (Done(*job))
+        return;
+    mJobs.append(job);
+    mTimer->start();
+}
+
+bool SessionReaper::Done(Job& job)
+{
+    const bool leaderGone = !job.leaderGone || job.leaderGone();
+    return leaderGone && LiveMembers(job.sid).isEmpty();
+}
+
+void SessionReaper::Check()
+{
+    // A job's leaderGone may end a process whose owner asks for another job:
+    // work on a copy.
+    const QList<std::shared_ptr<Job>> jobs = mJobs;
+    for (const std::shared_ptr<Job>& job : jobs) {
+        bool finished = Done(*job);
+        if (!finished && !job->killed && job->clock.elapsed() >= HangUpGraceMs) {
+            SignalSession(job->sid, SIGKILL);
+            job->killed = true;
+            job->clock.restart();
+        } else if (!finished && job->killed && job->clock.elapsed() >= GiveUpMs) {
+            finished = true; // stuck in the kernel: given up
+        }
+        if (finished)
+            mJobs.removeOne(job);
+    }
+    if (mJobs.isEmpty()) {
+        mTimer->stop();
+        emit idle();
+    }
+}

@@ -1,0 +1,114 @@
+// The process pieces of the platform: the plain-process runner and the
+// session reaper that ends what a process started, hang-up first, kill after
+// the grace, without making the caller wait.
+
+#include "ProcessProbe.h"
+#include "platform/PlainProcess.h"
+#include "platform/SessionReaper.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Wait = 10000; // ms
+
+// A child of ours that leads its own session and runs script there.
+pid_t sessionLeader(const char* script)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        ::execl("/bin/sh", "sh", "-c", script, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+bool collected(pid_t pid)
+{
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno == ECHILD);
+}
+
+} // namespace
+
+class TestProcesses : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reaperEndsASessionInTheBackground_data();
+    void reaperEndsASessionInTheBackground();
+    void plainProcessDeliversOutputAndEnd();
+    void plainProcessCloseEndsItsSession();
+};
+
+void TestProcesses::reaperEndsASessionInTheBackground_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("needsKill");
+    QTest::newRow("hang-up ends it") << QByteArray("sleep 2001 & exec sleep 2002") << false;
+    QTest::newRow("a member ignores the hang-up")
+        << QByteArray("trap '' HUP; sleep 2003 & exec sleep 2004") << true;
+}
+
+void TestProcesses::reaperEndsASessionInTheBackground()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, needsKill);
+    const pid_t leader = sessionLeader(script.constData());
+    QVERIFY(leader > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(SessionReaper::LiveMembers(leader).size() == 2, Wait);
+
+    SessionReaper::End(leader, [leader] { return collected(leader); });
+    // End returned at once; the reaper works from the event loop.
+    SessionReaper* reaper = SessionReaper::instance();
+    QVERIFY(reaper);
+    if (needsKill) {
+        QCOMPARE(reaper->Pending(), 1);
+        QVERIFY(!SessionReaper::LiveMembers(leader).isEmpty());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reaper->Pending(), 0, Wait);
+    QVERIFY(SessionReaper::LiveMembers(leader).isEmpty());
+    QVERIFY(ProcessProbe::isGone(leader));
+}
+
+void TestProcesses::plainProcessDeliversOutputAndEnd()
+{
+    PlainProcess process;
+    QByteArray out;
+    connect(&process, &ProcessChannel::bytesArrived, this, [&](const QByteArray& b) { out += b; });
+    QSignalSpy ended(&process, &ProcessChannel::ended);
+    QVERIFY(process.Start("/bin/sh", {"-c", "echo out; echo err >&2; exit 3"}));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, Wait);
+    QCOMPARE(ended.first().first().toInt(), 3);
+    QCOMPARE(out, QByteArray("out\nerr\n"));
+    QVERIFY(!process.IsRunning());
+    QCOMPARE(process.Pid(), 0);
+    // A program that cannot be started: nothing runs, nothing hangs.
+    process.Start("/nonexistent/program", {});
+    QTRY_VERIFY_WITH_TIMEOUT(!process.IsRunning(), Wait);
+}
+
+void TestProcesses::plainProcessCloseEndsItsSession()
+{
+    PlainProcess process;
+    QVERIFY(process.Start("/bin/sh", {"-c", "sleep 2005 | cat"}));
+    const qint64 pid = process.Pid();
+    QVERIFY(pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).size() >= 3, Wait);
+    process.Close();
+    QVERIFY(!process.IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).isEmpty(), Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::isGone(pid), Wait);
+}
+
+QTEST_GUILESS_MAIN(TestProcesses)
+#include "tst_processes.moc"
