@@ -4,6 +4,7 @@
 // and the server list.
 
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "ServerFixtures.h"
 #include "core/GlobalsShell.h"
 #include "core/LocalizedText.h"
@@ -38,48 +39,7 @@ namespace {
 
 constexpr int Wait = 5000;
 
-// The application object and a fresh main window over a fake platform.
-class Fixture
-{
-public:
-    explicit Fixture(const QList<ServerInfo>& loaded = {},
-                     std::optional<QRect> display = QRect(0, 0, 1920, 1050))
-    {
-        fake.displays.area = display;
-        app = std::make_unique<App>();
-        app->SetVersionData();
-        if (!loaded.isEmpty())
-            app->mServerRegList = std::make_shared<QList<ServerInfo>>(loaded);
-        window = Window_Main::instance();
-    }
-    ~Fixture()
-    {
-        if (window) {
-            window->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            delete window.data();
-        }
-        Globals::mPromptStack.reset();
-        Globals::mAsyncShell.reset();
-    }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
-
-    Container_BasicPanel* Basic() const { return window->Container_BasicPanel1(); }
-    Container_ExpeartPanel* Expert() const { return window->Container_ExpeartPanel1(); }
-    Container_BevelBtn* Switch() const { return window->Container_BevelBtn1(); }
-    bool Active() const { return QTest::qWaitForWindowActive(window); }
-    // Presses the switch's button and waits until the panel is in place.
-    void ShowExpert() const
-    {
-        QTest::mouseClick(Switch()->BevelButton_Expeart(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Expert()->pos(), QPoint(20, 250), Wait);
-    }
-
-    FakePlatform fake;
-    std::unique_ptr<App> app;
-    QPointer<Window_Main> window;
-};
+using Fixture = MainWindowFixture;
 
 // The texts a control shows, and the rectangle it draws them in.
 struct Caption
@@ -442,9 +402,7 @@ void TestWindowLayout::longEntryShowsTheStartOfItsTexts()
                              QStringLiteral("end");
     Fixture f({MakeServer(QStringLiteral("an identifier that runs on and on ").repeated(4),
                           QStringLiteral("ann"), longHost, longPath)});
-    AltBGColor_ListBox* list = f.window->ListBox_ServerList();
-    list->setCurrentItem(list->topLevelItem(0), 0,
-                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.Select(0);
     Container_BasicPanel* basic = f.Basic();
     QCOMPARE(basic->TF_ServerNameOrIP()->text(), longHost);
     for (QLineEdit* field : {basic->TF_ID(), basic->TF_ServerNameOrIP(), basic->TF_ServerPath(),

@@ -3,6 +3,7 @@
 // its rows, the local-side suggestion, and the closing that saves.
 
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "RecordingMountLibrary.h"
 #include "ServerFixtures.h"
 #include "core/GlobalsShell.h"
@@ -47,70 +48,7 @@ QList<ServerInfo> ThreeServers()
             MakeServer("gamma", "cid", "gamma.example", "~")};
 }
 
-// The application object and a fresh main window over a fake platform.
-class Fixture
-{
-public:
-    explicit Fixture(const QList<ServerInfo>& loaded = {})
-    {
-        app = std::make_unique<App>();
-        app->SetVersionData();
-        if (!loaded.isEmpty())
-            app->mServerRegList = std::make_shared<QList<ServerInfo>>(loaded);
-        window = Window_Main::instance();
-    }
-    ~Fixture()
-    {
-        Close();
-        Globals::mPromptStack.reset();
-        Globals::mAsyncShell.reset();
-    }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
-
-    void Close()
-    {
-        if (window) {
-            window->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            delete window.data();
-        }
-    }
-
-    Container_BasicPanel* Basic() const { return window->Container_BasicPanel1(); }
-    AltBGColor_ListBox* List() const { return window->ListBox_ServerList(); }
-    void Select(int row) const
-    {
-        if (row < 0)
-            List()->clearSelection();
-        else
-            List()->setCurrentItem(List()->topLevelItem(row), 0,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    QStringList Rows() const
-    {
-        QStringList out;
-        for (int i = 0; i < List()->topLevelItemCount(); ++i)
-            out << List()->topLevelItem(i)->text(0);
-        return out;
-    }
-    QStringList Ids() const
-    {
-        QStringList out;
-        for (const ServerInfo& s : std::as_const(*window->mRegisteredServerList))
-            out << s.mIdentification;
-        return out;
-    }
-    QString StoreFile() const
-    {
-        return QDir(ServerStore::StoreFolder(fake.folders.appData))
-            .filePath(ServerStore::StoreFileName());
-    }
-
-    FakePlatform fake;
-    std::unique_ptr<App> app;
-    QPointer<Window_Main> window;
-};
+using Fixture = MainWindowFixture;
 
 QImage WritePicture(const QString& path, Qt::GlobalColor colour)
 {

@@ -40,34 +40,24 @@ void EditFocused(const char* slot)
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return;
-    const bool changesText = qstrcmp(slot, "cut") == 0 || qstrcmp(slot, "paste") == 0 ||
-                             qstrcmp(slot, "del") == 0 || qstrcmp(slot, "undo") == 0;
-    if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
-        if (changesText && edit->isReadOnly())
-            return;
-        if (qstrcmp(slot, "del") == 0) {
-            if (edit->hasSelectedText())
-                edit->del();
-            return;
-        }
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        if (changesText && text->isReadOnly())
-            return;
-        if (qstrcmp(slot, "del") == 0) {
-            text->textCursor().removeSelectedText();
-            return;
-        }
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        if (changesText && plain->isReadOnly())
-            return;
-        if (qstrcmp(slot, "del") == 0) {
-            plain->textCursor().removeSelectedText();
-            return;
-        }
-    } else if (qstrcmp(slot, "del") == 0) {
+    const bool del = qstrcmp(slot, "del") == 0;
+    const bool changesText = del || qstrcmp(slot, "cut") == 0 || qstrcmp(slot, "paste") == 0 ||
+                             qstrcmp(slot, "undo") == 0;
+    // Line edits, text edits and plain text edits all carry the property.
+    if (changesText && focus->property("readOnly").toBool())
+        return;
+    if (!del) {
+        QMetaObject::invokeMethod(focus, slot);
         return;
     }
-    QMetaObject::invokeMethod(focus, slot);
+    if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+        if (edit->hasSelectedText())
+            edit->del();
+    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+        text->textCursor().removeSelectedText();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        plain->textCursor().removeSelectedText();
+    }
 }
 } // namespace
 
