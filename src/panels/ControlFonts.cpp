@@ -12,23 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-namespace ControlFonts {
-
-QStringList Families(const QString& family)
-{
-    QStringList out{family};
-    if (family == HiraginoMincho)
-        out << QStringLiteral("Hiragino Mincho ProN") << QStringLiteral("Noto Serif CJK JP")
-            << QStringLiteral("IPAexMincho") << QStringLiteral("IPAMincho")
-            << QStringLiteral("DejaVu Serif");
-    else if (family == HiraginoSans)
-        out << QStringLiteral("Hiragino Kaku Gothic ProN") << QStringLiteral("Noto Sans CJK JP")
-            << QStringLiteral("IPAexGothic") << QStringLiteral("DejaVu Sans");
-    else if (family == SourceHanCode)
-        out << QStringLiteral("Source Han Code JP") << QStringLiteral("Noto Sans Mono CJK JP")
-            << QStringLiteral("DejaVu Sans Mono");
-    return out;
-}
+namespace {
 
 QFont WithPixelSize(QFont font, int pixelSize)
 {
@@ -36,24 +20,8 @@ QFont WithPixelSize(QFont font, int pixelSize)
     return font;
 }
 
-QFont Named(const QString& family)
-{
-    QFont f = QApplication::font();
-    f.setFamilies(Families(family));
-    if (family == HiraginoMincho)
-        f.setStyleHint(QFont::Serif);
-    else if (family == SourceHanCode)
-        f.setStyleHint(QFont::Monospace);
-    else
-        f.setStyleHint(QFont::SansSerif);
-    return WithPixelSize(f, DefaultPixelSize);
-}
-
-QFont System()
-{
-    return WithPixelSize(QApplication::font(), DefaultPixelSize);
-}
-
+// The texts a control shows: a label's or caption field's text, a button's
+// captions (both of a button with a second caption). Empty for other widgets.
 QStringList TextsOf(const QWidget* control)
 {
     if (const auto* alt = qobject_cast<const ALTCaptionDesktopButton*>(control)) {
@@ -73,6 +41,7 @@ QStringList TextsOf(const QWidget* control)
     return {};
 }
 
+// The rectangle, in the control's coordinates, in which it draws its text.
 QRect TextRect(const QWidget* control)
 {
     if (const auto* box = qobject_cast<const QCheckBox*>(control)) {
@@ -99,6 +68,8 @@ QRect TextRect(const QWidget* control)
     return control->contentsRect();
 }
 
+// Whether every text of the control, drawn in font, fits its text rectangle
+// (all lines, their widths and their heights).
 bool TextFits(const QWidget* control, const QFont& font)
 {
     const QRect area = TextRect(control);
@@ -115,6 +86,44 @@ bool TextFits(const QWidget* control, const QFont& font)
             return false;
     }
     return true;
+}
+
+} // namespace
+
+namespace ControlFonts {
+
+QStringList Families(const QString& family)
+{
+    QStringList out{family};
+    if (family == HiraginoMincho)
+        out << QStringLiteral("Hiragino Mincho ProN") << QStringLiteral("Noto Serif CJK JP")
+            << QStringLiteral("IPAexMincho") << QStringLiteral("IPAMincho")
+            << QStringLiteral("DejaVu Serif");
+    else if (family == HiraginoSans)
+        out << QStringLiteral("Hiragino Kaku Gothic ProN") << QStringLiteral("Noto Sans CJK JP")
+            << QStringLiteral("IPAexGothic") << QStringLiteral("DejaVu Sans");
+    else if (family == SourceHanCode)
+        out << QStringLiteral("Source Han Code JP") << QStringLiteral("Noto Sans Mono CJK JP")
+            << QStringLiteral("DejaVu Sans Mono");
+    return out;
+}
+
+QFont Named(const QString& family)
+{
+    QFont f = QApplication::font();
+    f.setFamilies(Families(family));
+    if (family == HiraginoMincho)
+        f.setStyleHint(QFont::Serif);
+    else if (family == SourceHanCode)
+        f.setStyleHint(QFont::Monospace);
+    else
+        f.setStyleHint(QFont::SansSerif);
+    return WithPixelSize(f, DefaultPixelSize);
+}
+
+QFont System()
+{
+    return WithPixelSize(QApplication::font(), DefaultPixelSize);
 }
 
 void FitTexts(QWidget* root)

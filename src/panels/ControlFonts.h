@@ -3,11 +3,11 @@
 // family is missing (the Hiragino and Source Han families are macOS's or must
 // be installed).
 //
-// The controls have fixed sizes made for the desktop's 13-point default of the
-// system they were laid out on, where a point is a pixel. Their fonts are
-// therefore set in pixels, whatever the desktop's default font size here, and
-// a text that the fallback family makes too wide for its control is set
-// smaller until it fits (FitTexts).
+// The controls have fixed sizes, made for the default font of the system they
+// were laid out on. Their fonts are therefore set in pixels, at a size those
+// controls hold, whatever the desktop's default font size here; a text that a
+// fallback family makes too wide for its control is set smaller until it
+// fits (FitTexts).
 
 #include <QFont>
 #include <QString>
@@ -38,20 +38,6 @@ QFont Named(const QString& family);
 
 // The desktop's font family at the layout's default size.
 QFont System();
-
-// The font at a size in pixels.
-QFont WithPixelSize(QFont font, int pixelSize);
-
-// The texts a control shows: a label's or caption field's text, a button's
-// captions (both of a button with a second caption). Empty for other widgets.
-QStringList TextsOf(const QWidget* control);
-
-// The rectangle, in the control's coordinates, in which it draws its text.
-QRect TextRect(const QWidget* control);
-
-// Whether every text of the control, drawn in font, fits its text rectangle
-// (all lines, their widths and their heights).
-bool TextFits(const QWidget* control, const QFont& font);
 
 // Makes every label, button, check box and caption field within root (root
 // included) fit its texts: a font that is too large is set smaller, down to
