@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-    qt6-image-formats-plugins libgl-dev
+    qt6-image-formats-plugins libgl-dev libxcb1-dev
     bash dash zsh
     sshfs fuse3 openssh-server openssh-client
     xvfb xauth passwd

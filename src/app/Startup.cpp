@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/ImagePluginHold.h"
 #include "core/gui/App.h"
 #include "core/gui/AppMainWindow.h"
 #include "core/gui/MainMenuBar.h"
@@ -38,15 +39,22 @@ void ApplicationAddMenuHandlers()
 
 } // namespace
 
+void WireApplication()
+{
+    ApplicationAddMenuHandlers();
+    // An action of the application object that needs the main window opens
+    // one when none is open.
+    AppMainWindow::SetMaker([]() -> AppMainWindow* { return Window_Main::instance(); });
+}
+
 int RunQuillmere(QuillmereApplication& application)
 {
     // Early start-up. High-resolution support is always on in Qt 6, and the
     // palette follows the desktop's light or dark appearance.
+    // Nothing on the way to the first window needs an image-format plugin.
+    ImagePluginHold imagePlugins;
     std::unique_ptr<App> app = NewAppInstance();
-    // An action of the application object that needs the main window opens
-    // one when none is open.
-    AppMainWindow::SetMaker([]() -> AppMainWindow* { return Window_Main::instance(); });
-    ApplicationAddMenuHandlers();
+    WireApplication();
 
     // The opening must finish before the default window is made: the window's
     // server list adopts what the opening loaded.
@@ -55,7 +63,8 @@ int RunQuillmere(QuillmereApplication& application)
     int code = QuillmereApplication::UnhandledExitCode;
     if (opened) {
         // Late start-up: the default window.
-        const bool made = QuillmereApplication::runGuarded([] { Window_Main::instance(); });
+        const bool made = QuillmereApplication::runGuarded(
+            [&] { imagePlugins.ReleaseAfterFirstPaint(Window_Main::instance()); });
         if (made)
             code = application.exec();
     }

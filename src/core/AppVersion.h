@@ -1,12 +1,19 @@
 #pragma once
-// The application's version numbers as the texts that fill a version format:
-// major, minor with at least two digits (5 is written 05), third, non-release.
+// The application's version numbers, given by the build (the project's
+// version in the top CMakeLists.txt), and the texts that fill a version
+// format: major, minor with at least two digits (5 is written 05), third,
+// non-release.
 
 #include "core/BMString.h"
 
 #include <QStringList>
 
 namespace AppVersion {
+
+constexpr int Major = QUILLMERE_VERSION_MAJOR;
+constexpr int Minor = QUILLMERE_VERSION_MINOR;
+constexpr int Patch = QUILLMERE_VERSION_PATCH;
+constexpr int NonRelease = QUILLMERE_VERSION_BUILD;
 
 inline QStringList Arguments(int major, int minor, int patch, int nonRelease)
 {
@@ -18,6 +25,12 @@ inline QStringList Arguments(int major, int minor, int patch, int nonRelease)
 inline QString Format(const QString& format, int major, int minor, int patch, int nonRelease)
 {
     return BMString::FormatString(format, Arguments(major, minor, patch, nonRelease));
+}
+
+// "2.05.0": major, minor and third number of this build.
+inline QString Dotted()
+{
+    return Arguments(Major, Minor, Patch, NonRelease).mid(0, 3).join(QLatin1Char('.'));
 }
 
 } // namespace AppVersion

@@ -20,6 +20,15 @@ constexpr QFileDevice::Permissions Executable =
 
 bool writeExecutable(const QString& path, const QByteArray& content)
 {
+    // Written at every start: a file already as it should be is left alone.
+    QFile current(path);
+    const QFileDevice::Permissions forUser =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    if ((current.permissions() & ~forUser) == Executable && current.open(QIODevice::ReadOnly) &&
+        current.size() == content.size() && current.readAll() == content)
+        return true;
+    current.close();
+
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
         !file.commit()) {
@@ -94,9 +103,10 @@ bool Build(const QString& root, const QStringList& searchPath, const QString& op
     bool ok = true;
     auto place = [&](const QDir& dir, const Launcher& launcher) {
         const QString path = dir.filePath(launcher.bundle);
-        QFile::remove(path); // a program removed since the last run loses its entry
         const QString program = firstOnPath(launcher.programs, searchPath);
-        if (!program.isEmpty())
+        if (program.isEmpty())
+            QFile::remove(path); // a program removed since the last run loses its entry
+        else
             ok = writeExecutable(path, launcherScript(program)) && ok;
     };
     for (const Launcher& launcher : KnownTerminals())

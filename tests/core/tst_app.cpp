@@ -184,6 +184,8 @@ void TestApp::versionTexts()
     app.mMinorVersion = 12;
     QCOMPARE(app.VersionText(), QStringLiteral("(Ver. 2.12.0 Build 155)"));
     QCOMPARE(app.mShortVersion, QStringLiteral("2.05.0 (142)"));
+    // The application object's version comes from the same numbers.
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("2.05.0"));
 }
 
 void TestApp::unhandledExceptionMessage_data()

@@ -38,10 +38,10 @@ App* App::instance()
 
 void App::SetVersionData()
 {
-    mMajorVersion = QUILLMERE_VERSION_MAJOR;
-    mMinorVersion = QUILLMERE_VERSION_MINOR;
-    mPatchVersion = QUILLMERE_VERSION_PATCH;
-    mNonReleaseVersion = QUILLMERE_VERSION_BUILD;
+    mMajorVersion = AppVersion::Major;
+    mMinorVersion = AppVersion::Minor;
+    mPatchVersion = AppVersion::Patch;
+    mNonReleaseVersion = AppVersion::NonRelease;
     mStageCode = 3;
     mLongVersion = QStringLiteral("Quillmere, an sshfs front end. Free software, see the README.");
     mShortVersion = QStringLiteral("2.05.0 (142)");

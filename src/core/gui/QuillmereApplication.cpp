@@ -1,6 +1,7 @@
 #include "core/gui/QuillmereApplication.h"
 
 #include "core/AppException.h"
+#include "core/AppVersion.h"
 #include "core/gui/App.h"
 
 #include <QDebug>
@@ -23,7 +24,7 @@ QuillmereApplication::QuillmereApplication(int& argc, char** argv) : QApplicatio
 {
     setApplicationName(QStringLiteral("Quillmere"));
     setOrganizationDomain(QStringLiteral("quillmere.example"));
-    setApplicationVersion(QStringLiteral("2.05.0"));
+    setApplicationVersion(AppVersion::Dotted());
 }
 
 bool QuillmereApplication::notify(QObject* receiver, QEvent* event)
