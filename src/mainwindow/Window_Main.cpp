@@ -29,12 +29,12 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
@@ -84,10 +84,12 @@ QLineEdit* NewCaptionField(QWidget* parent, const QString& name, const QString& 
     return field;
 }
 
+// "Courier New" at 14, in pixels like the rest of the layout.
 QFont ResultAreaFont()
 {
-    QFont font(QStringLiteral("Courier New"), 14);
+    QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(14);
     return font;
 }
 
@@ -146,6 +148,8 @@ Window_Main::Window_Main()
     mContent = new QWidget(this);
     mContent->setObjectName(QStringLiteral("Content"));
     mContent->setFixedSize(Width, Height);
+    // The controls that name no font of their own take the layout's default.
+    mContent->setFont(ControlFonts::System());
     setCentralWidget(mContent);
     // Not resizable: the window keeps the size of its menu bar and content.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -392,13 +396,9 @@ void Window_Main::Event_Opening()
     mContainer_BasicPanel1->SetHidePos(Geometry::BasicHidePos.x(), Geometry::BasicHidePos.y());
     mContainer_BasicPanel1->Show();
 
-    // 3. Centred on the first display, when there is one.
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (!screens.isEmpty()) {
-        const QPoint origin =
-            MainWindowRules::CentredOrigin(screens.first()->availableGeometry().size(), size());
-        move(origin);
-    }
+    // 3. Centred on the first display, when there is one, and kept on it.
+    if (const std::optional<QRect> area = Platform::get().displays->firstDisplayAvailableArea())
+        move(MainWindowRules::PlacedOrigin(*area, frameGeometry().size()));
 
     // 4. The mount wrapper, reading the password field afresh at each mount.
     mWrapper = std::make_unique<sshfswrapper>();
@@ -414,6 +414,10 @@ void Window_Main::Event_Opening()
 
     // 6. The prompt stack for the password dialogs.
     Globals::mPromptStack = std::make_shared<PreemptiveStack>();
+
+    // Every caption is in place now, the second captions included: make each
+    // fit its control.
+    ControlFonts::FitTexts(mContent);
 }
 
 void Window_Main::Event_Closing()

@@ -91,6 +91,14 @@ bool AltBGColor_ListBox::Event_PaintCellBackground(QPainter& g, const QSize& cel
     return false;
 }
 
+void AltBGColor_ListBox::focusInEvent(QFocusEvent* event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeWidget::focusInEvent(event);
+    if (!hadCurrent && selectionModel() && !selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 bool AltBGColor_ListBox::Event_PaintHeaderContent(QPainter& g, const QSize& cell, int column)
 {
     return BMUtility::PaintHeaderContent(g, QRect(QPoint(0, 0), cell), column, this);

@@ -28,4 +28,9 @@ public:
     // Draws the header text of column centred in the header cell (g's origin is
     // the cell's top left); answers what BMUtility::PaintHeaderContent answers.
     virtual bool Event_PaintHeaderContent(QPainter& g, const QSize& cell, int column);
+
+protected:
+    // Gaining the focus makes no row current while none is selected, so that
+    // no focus frame is drawn around a row the user did not choose.
+    void focusInEvent(QFocusEvent* event) override;
 };

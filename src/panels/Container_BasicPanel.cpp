@@ -210,6 +210,8 @@ Container_BasicPanel::Container_BasicPanel(QWidget* parent) : Container_Panel(pa
                                    mDesclosePassword_TextField1};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    ControlFonts::FitTexts(this);
 }
 
 void Container_BasicPanel::TF_ServerPath_Opening()

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -137,6 +138,14 @@ QColor PaletteAppearance::namedColor(const QString& name) const
     if (name == QLatin1String("selectedContentBackgroundColor"))
         return pal.color(QPalette::Active, QPalette::Highlight);
     return pal.color(QPalette::Active, QPalette::Window);
+}
+
+std::optional<QRect> GuiDisplays::firstDisplayAvailableArea() const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return std::nullopt;
+    return screens.first()->availableGeometry();
 }
 
 bool DesktopUrls::openUrl(const QUrl& url)

@@ -56,6 +56,12 @@ public:
     QColor namedColor(const QString& name) const override;
 };
 
+class GuiDisplays : public DisplayService
+{
+public:
+    std::optional<QRect> firstDisplayAvailableArea() const override;
+};
+
 class DesktopUrls : public UrlService
 {
 public:

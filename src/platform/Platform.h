@@ -8,12 +8,14 @@
 #include <QDateTime>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -127,6 +129,16 @@ public:
     virtual QPixmap alertIcon(Kind kind, int size) const = 0;
 };
 
+// The displays attached to the machine.
+class DisplayService
+{
+public:
+    virtual ~DisplayService() = default;
+    // The first display's available area (without the desktop's bars and
+    // docks), in screen coordinates; none when there is no display.
+    virtual std::optional<QRect> firstDisplayAvailableArea() const = 0;
+};
+
 class UrlService
 {
 public:
@@ -190,6 +202,7 @@ public:
     std::unique_ptr<FolderService> folders;
     std::unique_ptr<AppearanceService> appearance;
     std::unique_ptr<SystemIconService> icons;
+    std::unique_ptr<DisplayService> displays;
     std::unique_ptr<UrlService> urls;
     std::unique_ptr<KeychainService> keychains;
     std::unique_ptr<LauncherService> launcher;

@@ -121,6 +121,14 @@ public:
     QPixmap alertIcon(Kind kind, int size) const override;
 };
 
+class FakeDisplays : public DisplayService
+{
+public:
+    // A common desktop, unless the test says otherwise; none means no display.
+    std::optional<QRect> area = QRect(0, 0, 1920, 1050);
+    std::optional<QRect> firstDisplayAvailableArea() const override { return area; }
+};
+
 class FakeUrls : public UrlService
 {
 public:
@@ -194,6 +202,7 @@ public:
     FakeFolders& folders;
     FakeAppearance& appearance;
     FakeIcons& icons;
+    FakeDisplays& displays;
     FakeUrls& urls;
     FakeKeychains& keychains;
     FakeLauncher& launcher;

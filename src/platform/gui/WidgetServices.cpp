@@ -80,6 +80,7 @@ std::unique_ptr<Platform> createPlatform()
     p->folders = std::make_unique<DesktopFolders>();
     p->appearance = std::make_unique<PaletteAppearance>();
     p->icons = std::make_unique<StyleIcons>();
+    p->displays = std::make_unique<GuiDisplays>();
     p->urls = std::make_unique<DesktopUrls>();
     p->keychains = std::make_unique<KeyringFolderKeychains>();
 #ifdef Q_OS_MACOS
