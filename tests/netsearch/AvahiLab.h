@@ -73,8 +73,12 @@ public:
             !Run("ip", {"link", "add", Interface, "type", "veth", "peer", "name", Peer}))
             return false;
         QProcess* holder = Spawn("unshare", {"--net", "sleep", "600"});
-        if (!holder ||
-            !WaitFor([&] { return NetNamespace(holder->processId()) != NetNamespace(0); }))
+        if (!holder || !WaitFor([&] {
+                // The link can't be read while the holder is between fork and
+                // exec: an empty answer is no new namespace yet.
+                const QString peerNamespace = NetNamespace(holder->processId());
+                return !peerNamespace.isEmpty() && peerNamespace != NetNamespace(0);
+            }))
             return Fail("the peer's namespace was not made");
         const QString peerPid = QString::number(holder->processId());
         if (!Run("ip", {"link", "set", Peer, "netns", peerPid}) ||
