@@ -10,6 +10,9 @@ PACKAGES=(
     bash dash zsh
     sshfs fuse3 openssh-server openssh-client
     xvfb xauth passwd
+    # the network search's browse on Linux, and what its end-to-end test runs
+    avahi-utils
+    avahi-daemon dbus iproute2 util-linux
     fonts-ipaexfont-mincho fonts-ipaexfont-gothic
 )
 

@@ -468,7 +468,7 @@ January 15, 2026 [Thursday, January 15, 2026]</extracomment>
     </message>
     <message>
         <source>AboutWindowStrings.Label_AboutCopyright</source>
-        <extracomment>© 2026 The Quillmere authors, quillmere.example — click here for the latest news.</extracomment>
+        <extracomment>© 2026 The Quillmere authors, quillmere.example — click for the latest news.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -5,6 +5,7 @@
 #include "core/gui/AppMainWindow.h"
 #include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
+#include "mainwindow/AboutWindow.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/SessionReaper.h"
 
@@ -45,6 +46,9 @@ void WireApplication()
     // An action of the application object that needs the main window opens
     // one when none is open.
     AppMainWindow::SetMaker([]() -> AppMainWindow* { return Window_Main::instance(); });
+    // The About command opens the About window.
+    if (App* app = App::instance())
+        AboutWindow::AnswerRequestsOf(*app);
 }
 
 int RunQuillmere(QuillmereApplication& application)

@@ -2,9 +2,11 @@
 
 class QuillmereApplication;
 
-// The wiring between the application object, the menu bar and the main
-// window: the menu items the application object answers, and the maker of
-// the main window for its actions. RunQuillmere does it first.
+// The wiring between the application object, the menu bar and the windows:
+// the menu items the application object answers, the maker of the main window
+// for its actions, and the About window answering the application object's
+// About command (the application object must exist). RunQuillmere does it
+// first.
 void WireApplication();
 
 // Brings the application up, runs the event loop and brings it down again.

@@ -141,6 +141,10 @@ void AsyncShellClass::ProcessNextCmd()
     const Request request = item.value<Request>();
     if (ExecuteMode() == Interactive) {
         const QString text = RequestText(request.first, request.second);
+        // What the shell has begun to read has run: only the rest is kept.
+        const qint64 readUpTo = BytesWritten() - UnreadInput();
+        while (!mSent.isEmpty() && mSent.constFirst().first < readUpTo)
+            mSent.removeFirst();
         mSent.append({BytesWritten(), request});
         if (!text.isEmpty())
             Write(text);

@@ -74,7 +74,7 @@ private:
     std::unique_ptr<PreemptiveQueue> mQueue;           // pending (command, parameter) pairs
     std::unique_ptr<PreemptiveQueue> mReturnDataQueue; // output chunks
     std::unique_ptr<QTimer> mTimer;
-    // The requests sent to the running shell, each with the byte count
-    // written to it before the request.
+    // The requests sent to the running shell that it may not have read yet,
+    // each with the byte count written to it before the request.
     QList<std::pair<qint64, Request>> mSent;
 };

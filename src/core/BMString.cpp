@@ -2,13 +2,24 @@
 
 namespace BMString {
 
+qsizetype IndexOfMark(const QString& format, qsizetype from)
+{
+    for (qsizetype at = format.indexOf(QLatin1Char('%'), from); at >= 0 && at + 1 < format.size();
+         at = format.indexOf(QLatin1Char('%'), at + 1)) {
+        const QChar next = format.at(at + 1);
+        if (next == QLatin1Char('s') || next == QLatin1Char('S'))
+            return at;
+    }
+    return -1;
+}
+
 namespace {
 QStringList splitAtMarks(const QString& format)
 {
     QStringList pieces;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = format.indexOf(QLatin1String("%s"), from, Qt::CaseInsensitive);
+        const qsizetype at = IndexOfMark(format, from);
         if (at < 0)
             break;
         pieces << format.mid(from, at - from);

@@ -6,7 +6,12 @@
 
 namespace BMString {
 
-// Replaces the "%s" marks of format (any letter case) with the arguments in
+// The position of the first "%s" mark ("%s" or "%S") of format at or after
+// from, or -1. Only the two ASCII letters count: no case folding, so "%ſ" is
+// text.
+qsizetype IndexOfMark(const QString& format, qsizetype from = 0);
+
+// Replaces the "%s" marks of format (either letter case) with the arguments in
 // order. A mark without an argument is dropped; one argument beyond the marks
 // is appended; with two or more beyond them the result is empty and the list
 // is left as it was. Otherwise the argument list is used up.

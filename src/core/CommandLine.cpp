@@ -46,12 +46,12 @@ bool IsFuseOption(const QString& format)
 QString FillQuoted(const QString& format, const QString& value)
 {
     const QString v = IsFuseOption(format) ? EscapeOptionValue(value) : value;
-    const qsizetype at = format.indexOf(QLatin1String("%s"), 0, Qt::CaseInsensitive);
+    const qsizetype at = BMString::IndexOfMark(format);
     if (at < 0)
         return format + BareWord(v);
     const QString before = format.left(at);
-    QString after = format.mid(at + 2);
-    after.remove(QLatin1String("%s"), Qt::CaseInsensitive);
+    // Further marks have no argument: dropped, as FormatString drops them.
+    const QString after = BMString::FormatString(format.mid(at + 2), QStringList{});
     const bool quoted = before.count(QLatin1Char('\'')) % 2 == 1;
     return before + (quoted ? ShellQuote::escapeInsideSingleQuotes(v) : BareWord(v)) + after;
 }
@@ -103,6 +103,17 @@ QString EscapeForDoubleQuotes(const QString& text)
     return out;
 }
 
+bool RefusedUserOrServer(const QString& value)
+{
+    return value.trimmed().startsWith(QLatin1Char('-'));
+}
+
+bool RefusedAliasName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.startsWith(QLatin1Char('-')) || trimmed.contains(QLatin1Char('='));
+}
+
 Lines Build(const Input& input)
 {
     Lines out;
@@ -146,8 +157,9 @@ Lines Build(const Input& input)
     plain << BMString::FormatString(QStringLiteral("%s%s "), {input.mountRoot, mountPoint});
 
     // Volume name.
+    const bool macFuse = input.dialect == Dialect::MacOS;
     const QString volumeName = input.volumeName.trimmed();
-    if (!volumeName.isEmpty()) {
+    if (macFuse && !volumeName.isEmpty()) {
         const QString piece = FillQuoted(QStringLiteral(" -o volname='%s' "), volumeName);
         quoted << piece;
         wrapper.options << piece;
@@ -156,7 +168,7 @@ Lines Build(const Input& input)
 
     // Options with a value.
     for (const ValueOption* option : {&input.configFile, &input.iconFile, &input.port}) {
-        if (!option->ticked)
+        if (!option->ticked || (option == &input.iconFile && !macFuse))
             continue;
         const QString piece = FillQuoted(option->format, option->value);
         quoted << piece;

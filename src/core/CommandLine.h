@@ -14,11 +14,28 @@
 //   as editing or signal keys): a "$(printf '\NNN')" piece makes them.
 // - the plain command line, a readable form that nothing runs.
 // The mount wrapper's values are the quoted pieces.
+//
+// Two dialects: the macOS line carries the volume-name and volume-icon options
+// of macFUSE; the Linux line leaves both out (Linux FUSE refuses them), in
+// every rendering and in the mount wrapper's options.
 
 #include <QString>
 #include <QStringList>
 
 namespace CommandLine {
+
+enum class Dialect
+{
+    MacOS,
+    Linux
+};
+
+// The dialect of the system the program runs on.
+#ifdef __APPLE__
+inline constexpr Dialect HostDialect = Dialect::MacOS;
+#else
+inline constexpr Dialect HostDialect = Dialect::Linux;
+#endif
 
 // Every line starts with this command path (with its trailing blank).
 inline const QString SshfsCommand = QStringLiteral("/usr/local/bin/sshfs ");
@@ -45,16 +62,17 @@ struct FixedOption
 // the builder trims what must be trimmed.
 struct Input
 {
+    Dialect dialect = HostDialect;
     QString mountRoot; // the volumes folder with its trailing "/", used untrimmed
     QString userName;
     QString server;
     QString remotePath;
     QString mountPoint;
-    QString volumeName;
+    QString volumeName; // macOS only
 
     // Options with a value, in the order the line takes them.
     ValueOption configFile;
-    ValueOption iconFile;
+    ValueOption iconFile; // macOS only
     ValueOption port;
 
     // Fixed options, in the order the line takes them.
@@ -86,6 +104,15 @@ struct Lines
 };
 
 Lines Build(const Input& input);
+
+// Values that no quoting can make work, which the actions refuse before a
+// line is built. A user name or server (trimmed) beginning with "-": the
+// user@host word would reach sshfs as an option (and ssh refuses such names).
+bool RefusedUserOrServer(const QString& value);
+// An alias name (trimmed) holding "=", which would end the name and define
+// another alias, or beginning with "-", which the alias command takes as an
+// option. The empty name is not refused here.
+bool RefusedAliasName(const QString& name);
 
 // The value as one shell word: unchanged when it holds no character special
 // to the shell (an empty value stays empty), else single-quoted, with its

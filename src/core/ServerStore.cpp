@@ -2,6 +2,7 @@
 
 #include "core/AppException.h"
 #include "core/BMString.h"
+#include "core/StorableText.h"
 #include "platform/BundleIdentifier.h"
 
 #include <QDir>
@@ -62,6 +63,29 @@ QString StoreFolder(const QString& applicationDataFolder)
 
 QByteArray Serialise(const QList<ServerInfo>& servers)
 {
+    // XML 1.0 has no way to write some characters, and the writer would drop
+    // them (a lone surrogate garbles the rest of the text): refuse the list.
+    for (qsizetype i = 0; i < servers.size(); ++i) {
+        const ServerInfo& s = servers.at(i);
+        const std::pair<const char*, const QString*> fields[] = {
+            {"ID", &s.mIdentification},
+            {"UserName", &s.mUserName},
+            {"ServerAddress", &s.mServerNameOrIP},
+            {"DirPath", &s.mDirectoryPath},
+            {"IconPath", &s.mIconFilePath}};
+        for (const auto& [name, value] : fields) {
+            const qsizetype at = StorableText::FirstUnstorable(*value);
+            if (at < 0)
+                continue;
+            const QString code =
+                QStringLiteral("%1").arg(value->at(at).unicode(), 4, 16, QLatin1Char('0'));
+            fail(StoreFileName(),
+                 QStringLiteral("entry %1 (%2), %3: the character U+%4 cannot be stored")
+                     .arg(QString::number(i + 1), StorableText::Storable(s.mIdentification),
+                          QLatin1String(name), code.toUpper()));
+        }
+    }
+
     QByteArray out;
     out.reserve(64 + servers.size() * 160);
     QXmlStreamWriter xml(&out);
@@ -76,6 +100,8 @@ QByteArray Serialise(const QList<ServerInfo>& servers)
         xml.writeAttribute(QStringLiteral("IconPath"), s.mIconFilePath);
     }
     xml.writeEndDocument();
+    if (xml.hasError())
+        fail(StoreFileName(), QStringLiteral("the XML writer failed"));
     return out;
 }
 
@@ -166,18 +192,33 @@ void RenameOldFiles(const QString& folder, const QString& fileName)
                data);
 }
 
-void Write(const QString& folder, const QList<ServerInfo>& servers)
+namespace {
+// Replaces the store file with data in one step, or removes it when there is
+// no data: the next start then finds none, and the previous contents live on
+// as backup (1).
+void WriteData(const QString& folder, const std::optional<QByteArray>& data)
 {
     const QString path = QDir(folder).filePath(StoreFileName());
-    if (servers.isEmpty()) {
-        // An empty list leaves no store: the next start finds none and the
-        // previous contents live on as backup (1).
-        QFile file(path);
-        if (file.exists() && !file.remove())
-            fail(path, file.errorString());
+    if (data) {
+        writeWhole(path, *data);
         return;
     }
-    writeWhole(path, Serialise(servers));
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        fail(path, file.errorString());
+}
+
+std::optional<QByteArray> StoreData(const QList<ServerInfo>& servers)
+{
+    if (servers.isEmpty())
+        return std::nullopt;
+    return Serialise(servers);
+}
+} // namespace
+
+void Write(const QString& folder, const QList<ServerInfo>& servers)
+{
+    WriteData(folder, StoreData(servers));
 }
 
 void MakeFolder(const QString& folder)
@@ -188,10 +229,12 @@ void MakeFolder(const QString& folder)
 
 void Save(const QString& folder, const QList<ServerInfo>& servers)
 {
+    // The text first: a list that cannot be written changes no file.
+    const std::optional<QByteArray> data = StoreData(servers);
     MakeFolder(folder);
     if (QFileInfo::exists(QDir(folder).filePath(StoreFileName())))
         RenameOldFiles(folder, StoreFileName());
-    Write(folder, servers);
+    WriteData(folder, data);
 }
 
 } // namespace ServerStore

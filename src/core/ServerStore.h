@@ -28,7 +28,9 @@ QString StoreFolder(const QString& applicationDataFolder);
 
 // The store as XML text: root "ServerList", one "Server" element per entry in
 // list order, attributes "ID", "UserName", "ServerAddress", "DirPath",
-// "IconPath" in this order.
+// "IconPath" in this order. Throws, naming the entry and the field, when a
+// value holds a character XML 1.0 cannot hold (see StorableText.h), and when
+// the XML writer fails.
 QByteArray Serialise(const QList<ServerInfo>& servers);
 
 // The entries of store text: every element child of the document's first
@@ -54,8 +56,9 @@ void MakeFolder(const QString& folder);
 // file instead, so that the next start finds none.
 void Write(const QString& folder, const QList<ServerInfo>& servers);
 
-// The whole save: MakeFolder, turns an existing store into
-// backup (1) with RenameOldFiles, then Write.
+// The whole save: the store text is made first (when it cannot be, nothing
+// changes on disk), then MakeFolder, an existing store turned into backup (1)
+// with RenameOldFiles, then Write.
 void Save(const QString& folder, const QList<ServerInfo>& servers);
 
 } // namespace ServerStore

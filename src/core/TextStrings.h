@@ -173,7 +173,7 @@
       "・History functionality remains unimplemented\n" \
       "January 15, 2026 [Thursday, January 15, 2026]") \
     X(AboutWindowStrings, Label_AboutCopyright, \
-      "© 2026 The Quillmere authors, quillmere.example — click here for the latest news.")
+      "© 2026 The Quillmere authors, quillmere.example — click for the latest news.")
 
 // The password dialog.
 #define QM_MPSTRINGS_TEXTS(X) \

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace MainWindowRules {
 
 QPoint CentredOrigin(const QSize& available, const QSize& window)
@@ -12,6 +14,17 @@ QPoint CentredOrigin(const QSize& available, const QSize& window)
     // static_cast to int cuts toward zero, also for negative halves.
     const int top = static_cast<int>((available.height() - window.height()) / 2.0);
     const int left = static_cast<int>((available.width() - window.width()) / 2.0);
+    return QPoint(left, top);
+}
+
+QPoint PlacedOrigin(const QRect& available, const QSize& window)
+{
+    const QPoint centred = CentredOrigin(available.size(), window);
+    // Right and bottom edges first, so that the left and top edges win.
+    const int left = std::max(
+        std::min(centred.x(), available.x() + available.width() - window.width()), available.x());
+    const int top = std::max(
+        std::min(centred.y(), available.y() + available.height() - window.height()), available.y());
     return QPoint(left, top);
 }
 

@@ -5,6 +5,7 @@
 // suggests, and which keys remove the selected server.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -15,6 +16,12 @@ namespace MainWindowRules {
 // point and cut toward zero. The available area's own origin is not added, so
 // the corner can be negative when the display is smaller than the window.
 QPoint CentredOrigin(const QSize& available, const QSize& window);
+
+// Where the window goes on a display whose available area is available: the
+// centred corner above, then moved as little as needed to keep the window
+// inside the area. When the window is larger than the area, its top-left
+// corner stays in the area (its menu bar and first controls stay in view).
+QPoint PlacedOrigin(const QRect& available, const QSize& window);
 
 // "Ver. 2.05.0 (Build 155)": the minor number has at least two digits, the
 // others none to spare.

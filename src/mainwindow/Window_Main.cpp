@@ -37,7 +37,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
@@ -87,10 +86,12 @@ QLineEdit* NewCaptionField(QWidget* parent, const QString& name, const QString& 
     return field;
 }
 
+// "Courier New" at 14, in pixels like the rest of the layout.
 QFont ResultAreaFont()
 {
-    QFont font(QStringLiteral("Courier New"), 14);
+    QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(14);
     return font;
 }
 
@@ -149,6 +150,8 @@ Window_Main::Window_Main()
     mContent = new QWidget(this);
     mContent->setObjectName(QStringLiteral("Content"));
     mContent->setFixedSize(Width, Height);
+    // The controls that name no font of their own take the layout's default.
+    mContent->setFont(ControlFonts::System());
     setCentralWidget(mContent);
     // Not resizable: the window keeps the size of its menu bar and content.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -196,23 +199,9 @@ void Window_Main::CreateControls()
         AddControl(new AltBGColor_ListBox(c), [this] { ListBox_ServerList_Opening(); });
     mListBox_ServerList->setObjectName(QStringLiteral("ListBox_ServerList"));
     mListBox_ServerList->setGeometry(Geometry::ListBox_ServerList);
-    mListBox_ServerList->setColumnCount(4);
-    mListBox_ServerList->setHeaderLabels({Strings::ServerList_ID(), Strings::ServerList_Addr(),
-                                          Strings::ServerList_UserName(),
-                                          Strings::ServerList_MountDir()});
-    mListBox_ServerList->setHeaderHidden(false);
-    mListBox_ServerList->setSelectionMode(QAbstractItemView::SingleSelection);
-    mListBox_ServerList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mListBox_ServerList->setSortingEnabled(false);
-    mListBox_ServerList->setDragEnabled(false);
-    mListBox_ServerList->setDragDropMode(QAbstractItemView::NoDragDrop);
-    mListBox_ServerList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mListBox_ServerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mListBox_ServerList->setFrameShape(QFrame::StyledPanel);
-    mListBox_ServerList->header()->setSectionsMovable(false);
-    mListBox_ServerList->header()->setSectionsClickable(false);
-    mListBox_ServerList->header()->setSectionResizeMode(QHeaderView::Fixed);
-    mListBox_ServerList->header()->setStretchLastSection(true);
+    mListBox_ServerList->SetUpFixedColumns({Strings::ServerList_ID(), Strings::ServerList_Addr(),
+                                            Strings::ServerList_UserName(),
+                                            Strings::ServerList_MountDir()});
     ApplyColumnWidths();
     connect(mListBox_ServerList, &QTreeWidget::itemSelectionChanged, this,
             [this] { ListBox_ServerList_SelectionChanged(); });
@@ -409,13 +398,9 @@ void Window_Main::Event_Opening()
     mContainer_BasicPanel1->SetHidePos(Geometry::BasicHidePos.x(), Geometry::BasicHidePos.y());
     mContainer_BasicPanel1->Show();
 
-    // 3. Centred on the first display, when there is one.
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (!screens.isEmpty()) {
-        const QPoint origin =
-            MainWindowRules::CentredOrigin(screens.first()->availableGeometry().size(), size());
-        move(origin);
-    }
+    // 3. Centred on the first display, when there is one, and kept on it.
+    if (const std::optional<QRect> area = Platform::get().displays->firstDisplayAvailableArea())
+        move(MainWindowRules::PlacedOrigin(*area, frameGeometry().size()));
 
     // 4. The mount wrapper, reading the password field afresh at each mount.
     mWrapper = std::make_unique<sshfswrapper>();
@@ -443,6 +428,10 @@ void Window_Main::Event_Opening()
 
     // 6. The prompt stack for the password dialogs.
     Globals::mPromptStack = std::make_shared<PreemptiveStack>();
+
+    // Every caption is in place now, the second captions included: make each
+    // fit its control.
+    ControlFonts::FitTexts(mContent);
 }
 
 void Window_Main::Event_Closing()
@@ -541,12 +530,38 @@ void Window_Main::Timer_AsyncShellChore_Action()
 // ---------------------------------------------------------------------------
 // Buttons and result area whose actions build or use the command line
 
-bool Window_Main::RequiredFieldIsEmpty() const
+bool Window_Main::RequiredFieldsRefused() const
 {
     Container_BasicPanel* basic = mContainer_BasicPanel1;
-    return BMUtility::IsTextFieldFilled({basic->TF_ServerNameOrIP(), basic->TF_UserName(),
-                                         basic->TF_ServerPath(), basic->TF_MountPoint()},
-                                        true);
+    Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
+    QLineEdit* atFault = nullptr;
+    for (QLineEdit* field : {basic->TF_ServerNameOrIP(), basic->TF_UserName(),
+                             basic->TF_ServerPath(), basic->TF_MountPoint()}) {
+        const bool userOrServer =
+            field == basic->TF_ServerNameOrIP() || field == basic->TF_UserName();
+        if (BMUtility::IsTextFieldFilled({field}, false) ||
+            (userOrServer && CommandLine::RefusedUserOrServer(field->text()))) {
+            atFault = field;
+            break;
+        }
+    }
+    if (!atFault && expert->CheckBox_MakeAlias()->isChecked() &&
+        CommandLine::RefusedAliasName(expert->TF_MakeAlias()->text()))
+        atFault = expert->TF_MakeAlias();
+    if (!atFault)
+        return false;
+
+    Platform::get().beeper->beep();
+    // The user sees where typing goes: the field's panel comes into view.
+    const bool onBasic = basic->isAncestorOf(atFault);
+    if (onBasic != mContainer_BevelBtn1->IsBasicPanel()) {
+        if (onBasic)
+            mContainer_BevelBtn1->SwipeToBasic();
+        else
+            mContainer_BevelBtn1->SwipeToExpeart();
+    }
+    atFault->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Window_Main::GatherDatas()
@@ -620,7 +635,7 @@ std::pair<QString, QString> Window_Main::BuildCMDLine()
 
 void Window_Main::Btn_GenerateCmdLine_Pressed()
 {
-    if (RequiredFieldIsEmpty())
+    if (RequiredFieldsRefused())
         return;
     Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
     if (expert->CheckBox_SelectConfigFile()->isChecked() &&
@@ -637,7 +652,7 @@ void Window_Main::TF_Rsult_Opening() {}
 
 void Window_Main::Btn_CopyToClipBoard_Pressed()
 {
-    if (RequiredFieldIsEmpty())
+    if (RequiredFieldsRefused())
         return;
     CopyCmdLineAndExecTerm(false);
 }
@@ -681,7 +696,7 @@ void Window_Main::Btn_SaveAsShellScript_Closing()
 
 void Window_Main::Btn_Mount_Pressed()
 {
-    if (RequiredFieldIsEmpty())
+    if (RequiredFieldsRefused())
         return;
     if (Platform::get().keys->optionKeyDown()) {
         UnMountProcess(Platform::get().folders->volumesFolder(), Globals::mAsyncShell)

@@ -156,9 +156,12 @@ public:
     // The mount wrapper (null outside the window's opening and closing).
     sshfswrapper* Wrapper() const { return mWrapper.get(); }
 
-    // The required-field check of the command-line actions: true, after the
-    // beep and the focus on the first empty field, when one is empty.
-    bool RequiredFieldIsEmpty() const override;
+    // The required-field check of the command-line actions: true, after a
+    // beep and the focus on the first field at fault, when one of the server,
+    // user name, remote path and mount point is empty, when the server or the
+    // user name begins with "-", or when the alias box is ticked and its name
+    // can be no alias. A field on the panel out of view is shown first.
+    bool RequiredFieldsRefused() const override;
 
     // What the application object asks of the main window.
     QWidget* DialogParent() override { return this; }

@@ -10,8 +10,11 @@
 #include "core/GlobalsRoutines.h"
 #include "core/gui/App.h"
 #include "mainwindow/MainWindowRules.h"
+#include "mainwindow/Window_ConfiremAddServer.h"
+#include "mainwindow/Window_ConfiremRemoveServer.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
+#include "panels/ControlPlacement.h"
 #include "panels/ImageWell.h"
 #include "panels/OptionCB_WithTextField.h"
 #include "platform/Platform.h"
@@ -60,17 +63,17 @@ void Window_Main::ListBox_ServerList_SelectionChanged()
     const ServerInfo server = mRegisteredServerList->at(row);
 
     Container_BasicPanel* basic = mContainer_BasicPanel1;
-    basic->TF_ID()->setText(server.mIdentification);
-    basic->TF_ServerNameOrIP()->setText(server.mServerNameOrIP);
-    basic->TF_UserName()->setText(server.mUserName);
-    basic->TF_ServerPath()->setText(server.mDirectoryPath.trimmed());
+    SetTextShowingStart(basic->TF_ID(), server.mIdentification);
+    SetTextShowingStart(basic->TF_ServerNameOrIP(), server.mServerNameOrIP);
+    SetTextShowingStart(basic->TF_UserName(), server.mUserName);
+    SetTextShowingStart(basic->TF_ServerPath(), server.mDirectoryPath.trimmed());
 
     // An entry without an icon leaves the panel's icon as it was.
     if (!server.mIconFilePath.isEmpty()) {
         const QFileInfo item(server.mIconFilePath.trimmed());
         const QString nativePath = QDir::toNativeSeparators(item.filePath());
         if (!nativePath.endsWith(QLatin1Char('/')) && !item.isDir())
-            basic->TF_IconFilePath()->setText(nativePath);
+            SetTextShowingStart(basic->TF_IconFilePath(), nativePath);
         if (item.exists()) {
             // A file that is no readable picture leaves the well empty.
             basic->ImageViewer_IconPlace()->SetImage(QImageReader(item.filePath()).read());
@@ -85,12 +88,12 @@ void Window_Main::ListBox_ServerList_SelectionChanged()
 
 void Window_Main::Btn_RemoveServer_Pressed()
 {
-    // Opens the remove confirmation dialog once that dialog exists.
+    Window_ConfiremRemoveServer::instance()->ShowModalOver(this);
 }
 
 void Window_Main::Btn_AddServer_Pressed()
 {
-    // Opens the add confirmation dialog once that dialog exists.
+    Window_ConfiremAddServer::instance()->ShowModalOver(this);
 }
 
 void Window_Main::AddToServerList()
@@ -155,11 +158,12 @@ void Window_Main::GenerateCliantInfoFromServerInfo()
 
     const QString name = MainWindowRules::SuggestedLocalName(basic->TF_ServerPath()->text());
 
-    basic->TF_MountPoint()->setText(
+    SetTextShowingStart(
+        basic->TF_MountPoint(),
         BMString::FormatString(QStringLiteral("%s-%s"), {name, Globals::GenerateDateTimeString()}));
     mMountPoint = basic->TF_MountPoint()->text();
 
-    basic->TF_VolumeName()->setText(
-        BMString::FormatString(QStringLiteral("%s@%s"), {name, server->text()}));
+    SetTextShowingStart(basic->TF_VolumeName(),
+                        BMString::FormatString(QStringLiteral("%s@%s"), {name, server->text()}));
     mVolumeName = basic->TF_VolumeName()->text();
 }

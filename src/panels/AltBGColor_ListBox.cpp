@@ -91,7 +91,34 @@ bool AltBGColor_ListBox::Event_PaintCellBackground(QPainter& g, const QSize& cel
     return false;
 }
 
+void AltBGColor_ListBox::focusInEvent(QFocusEvent* event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeWidget::focusInEvent(event);
+    if (!hadCurrent && selectionModel() && !selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 bool AltBGColor_ListBox::Event_PaintHeaderContent(QPainter& g, const QSize& cell, int column)
 {
     return BMUtility::PaintHeaderContent(g, QRect(QPoint(0, 0), cell), column, this);
+}
+
+void AltBGColor_ListBox::SetUpFixedColumns(const QStringList& headers)
+{
+    setColumnCount(static_cast<int>(headers.size()));
+    setHeaderLabels(headers);
+    setHeaderHidden(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSortingEnabled(false);
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::StyledPanel);
+    header()->setSectionsMovable(false);
+    header()->setSectionsClickable(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    header()->setStretchLastSection(true);
 }

@@ -2,6 +2,7 @@
 
 #include "core/BMString.h"
 #include "core/GlobalsRoutines.h"
+#include "core/StorableText.h"
 #include "core/TextStrings.h"
 #include "panels/ControlFonts.h"
 #include "panels/ControlPlacement.h"
@@ -123,6 +124,10 @@ Container_BasicPanel::Container_BasicPanel(QWidget* parent) : Container_Panel(pa
         Field(this, "TF_IconFilePath", 720, 201, 397, 24, HintStrings::TF_IconFilePath()));
     mTF_IconFilePath->setFont(mincho);
     mTF_IconFilePath->setReadOnly(true);
+    // The fields a registered server is made of show what the store can hold.
+    for (QLineEdit* field :
+         {mTF_ID, mTF_ServerNameOrIP, mTF_UserName, mTF_ServerPath, mTF_IconFilePath})
+        field->setValidator(new StorableTextValidator(field));
 
     mBtn_SelectIconFile = AddControl(Button(this, "Btn_SelectIconFile", 924, 169, 202, 20,
                                             Strings::Btn_SelectIconFile(), mincho));
@@ -205,6 +210,8 @@ Container_BasicPanel::Container_BasicPanel(QWidget* parent) : Container_Panel(pa
                                    mDesclosePassword_TextField1};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    ControlFonts::FitTexts(this);
 }
 
 void Container_BasicPanel::TF_ServerPath_Opening()

@@ -5,11 +5,30 @@
 #include "panels/ControlFonts.h"
 #include "panels/MainWindowServices.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 BevelButton::BevelButton(QWidget* parent) : QPushButton(parent)
 {
     setCheckable(true);
     setAutoDefault(false);
     setDefault(false);
+}
+
+void BevelButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (IsOn()) {
+        // Raised, not sunken: the style's checked look barely differs from
+        // the plain one in a dark palette.
+        option.state &= ~QStyle::State_On;
+        option.palette.setColor(QPalette::Button, option.palette.color(QPalette::Highlight));
+        option.palette.setColor(QPalette::ButtonText,
+                                option.palette.color(QPalette::HighlightedText));
+    }
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 Container_BevelBtn::Container_BevelBtn(QWidget* parent) : ContainerControl(parent)
@@ -34,6 +53,7 @@ Container_BevelBtn::Container_BevelBtn(QWidget* parent) : ContainerControl(paren
     connect(mBasic, &QPushButton::clicked, this, [this] { BevelButton_Basic_Pressed(); });
 
     setTabOrder(mExpeart, mBasic);
+    ControlFonts::FitTexts(this);
 }
 
 bool Container_BevelBtn::IsBasicPanel() const

@@ -9,7 +9,9 @@
 #include <QPushButton>
 
 // A push button with an on state that only the program sets: a press raises
-// the button's press (clicked) and leaves the state as it is.
+// the button's press (clicked) and leaves the state as it is. The button that
+// is on is drawn in the selection colours of the current palette, so that it
+// reads as the selected one in the light and the dark appearance alike.
 class BevelButton : public QPushButton
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
 
 protected:
     void nextCheckState() override {}
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class Container_BevelBtn : public ContainerControl

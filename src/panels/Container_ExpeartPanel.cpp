@@ -161,6 +161,8 @@ Container_ExpeartPanel::Container_ExpeartPanel(QWidget* parent) : Container_Pane
                                    mPopupMenu_TermSelect};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    ControlFonts::FitTexts(this);
 }
 
 void Container_ExpeartPanel::CheckBox_UseCompress_Opening()

@@ -1,9 +1,13 @@
 #include "panels/Container_Panel.h"
 
 #include "panels/Container_BevelBtn.h"
+#include "panels/ControlFonts.h"
 #include "panels/MainWindowServices.h"
 #include "panels/MoveSwipeAction.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -11,6 +15,8 @@
 Container_Panel::Container_Panel(QWidget* parent)
     : ContainerControl(parent), mHidePos(20, -300), mShowPos(20, 250)
 {
+    // The controls that name no font of their own take the layout's default.
+    setFont(ControlFonts::System());
 }
 
 Container_Panel::~Container_Panel() = default;
@@ -24,12 +30,83 @@ void Container_Panel::MoveTo(const QPointF& pos)
 
 void Container_Panel::Hide()
 {
+    SetInView(false);
     MoveTo(mHidePos);
 }
 
 void Container_Panel::Show()
 {
+    SetInView(true);
     MoveTo(mShowPos);
+}
+
+namespace {
+// Where a control of a panel out of view keeps its own focus policy.
+const char* const InViewFocusPolicy = "quillmereInViewFocusPolicy";
+} // namespace
+
+void Container_Panel::SetInView(bool inView)
+{
+    if (mInView == inView)
+        return;
+    mInView = inView;
+    const QList<QWidget*> controls = findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        // A pop-up of a control is a window of its own.
+        if (w->window() != window())
+            continue;
+        const QVariant kept = w->property(InViewFocusPolicy);
+        if (inView) {
+            if (kept.isValid()) {
+                w->setFocusPolicy(static_cast<Qt::FocusPolicy>(kept.toInt()));
+                w->setProperty(InViewFocusPolicy, QVariant());
+            }
+        } else {
+            if (!kept.isValid())
+                w->setProperty(InViewFocusPolicy, static_cast<int>(w->focusPolicy()));
+            w->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+    if (!inView) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && isAncestorOf(focus)) {
+            ClearFocusAllControls();
+            focus = QApplication::focusWidget();
+            if (focus && isAncestorOf(focus))
+                focus->clearFocus();
+        }
+    }
+}
+
+void Container_Panel::BringIntoView()
+{
+    MainWindowServices* main = MainWindowServices::Current();
+    Container_BevelBtn* sw = main ? main->Container_BevelBtn1() : nullptr;
+    if (sw && main->Container_BasicPanel1() == this)
+        sw->SwipeToBasic();
+    else if (sw && main->Container_ExpeartPanel1() == this)
+        sw->SwipeToExpeart();
+    else
+        Show();
+}
+
+bool Container_Panel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && !mInView) {
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control && isAncestorOf(control)) {
+            // The program put the focus here: show the panel, whose slide
+            // takes the focus to the window, then give it back.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            QPointer<QWidget> target(control);
+            BringIntoView();
+            if (target && mInView) {
+                target->setFocus(reason);
+                return true;
+            }
+        }
+    }
+    return ContainerControl::eventFilter(watched, event);
 }
 
 void Container_Panel::SetShowPos(int x, int y)
@@ -60,11 +137,13 @@ void Container_Panel::Slide(const QPointF& from, const QPointF& to, int steps, d
 
 void Container_Panel::FadeIn()
 {
+    SetInView(true);
     Slide(mHidePos, mShowPos, FadeSteps, FadeRange);
 }
 
 void Container_Panel::FadeOut()
 {
+    SetInView(false);
     Slide(mShowPos, mHidePos, FadeSteps, FadeRange);
 }
 

@@ -7,6 +7,13 @@
 // MoveSwipeAction, and turns a sideways scroll gesture over a panel into a
 // change of panel through the main window's Basic/Expert switch.
 //
+// Only the panel in view takes the keyboard focus: a panel that is hidden or
+// sliding out keeps its controls out of the focus chain, so that neither Tab
+// nor a key reaches them unseen. When the program itself puts the focus on a
+// control of such a panel (an empty required field, say), the panel is first
+// brought into view through the switch, so that the user sees where typing
+// goes.
+//
 // A subclass creates its controls in its constructor, registers each with
 // AddControl (with the handlers of its opening and closing), and inherits the
 // rest. One that overrides Event_Opening or Event_Closing calls the base's.
@@ -50,6 +57,8 @@ public:
     void SetControl(Container_Panel* control);
     // Gives the keyboard focus to the main window itself.
     void ClearFocusAllControls();
+    // Whether the panel is in view (shown, or sliding in), and so takes the focus.
+    bool IsInView() const { return mInView; }
 
     // The running sum of the current scroll gesture.
     double AccumulatedDeltaX() const { return mAccumulatedDeltaX; }
@@ -64,6 +73,7 @@ public:
 protected:
     void Event_Opening() override;
     void Event_Closing() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AdaptiveMove(int shift);
@@ -72,10 +82,13 @@ private:
     void TriggerClearTimer();
     void MoveTo(const QPointF& pos);
     void Slide(const QPointF& from, const QPointF& to, int steps, double range);
+    void SetInView(bool inView);
+    void BringIntoView();
 
     QPointF mHidePos;
     QPointF mShowPos;
     std::unique_ptr<MoveSwipeAction> mMoveObject;
     double mAccumulatedDeltaX = 0;
     std::unique_ptr<QTimer> mAccumurateClearTimer;
+    bool mInView = true;
 };

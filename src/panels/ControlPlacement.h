@@ -2,6 +2,7 @@
 // Setting up a control where its container's layout puts it.
 
 #include <QLatin1String>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -25,4 +26,12 @@ inline void SetBlackOnWhite(QWidget* control, std::initializer_list<QPalette::Co
         palette.setColor(group, QPalette::Text, Qt::black);
     }
     control->setPalette(palette);
+}
+
+// Fills a field the program writes, showing the start of the text (the
+// cursor at 0) however long it is.
+inline void SetTextShowingStart(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
 }

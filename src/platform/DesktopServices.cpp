@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -140,6 +141,14 @@ QColor PaletteAppearance::namedColor(const QString& name) const
     return pal.color(QPalette::Active, QPalette::Window);
 }
 
+std::optional<QRect> GuiDisplays::firstDisplayAvailableArea() const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return std::nullopt;
+    return screens.first()->availableGeometry();
+}
+
 bool DesktopUrls::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
@@ -210,4 +219,14 @@ QStringList SystemMountTable::mountPoints() const
     }
 #endif
     return points;
+}
+
+StandInNetworkTools::StandInNetworkTools(QString standInProgram)
+    : mProgram(std::move(standInProgram))
+{
+}
+
+QStringList StandInNetworkTools::programWords(const QString& program) const
+{
+    return {mProgram, program};
 }

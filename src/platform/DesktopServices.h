@@ -56,6 +56,12 @@ public:
     QColor namedColor(const QString& name) const override;
 };
 
+class GuiDisplays : public DisplayService
+{
+public:
+    std::optional<QRect> firstDisplayAvailableArea() const override;
+};
+
 class DesktopUrls : public UrlService
 {
 public:
@@ -102,4 +108,28 @@ class SystemMountTable : public MountTableService
 {
 public:
     QStringList mountPoints() const override;
+};
+
+// The system's own `ifconfig`, `networksetup` and `dns-sd` (macOS).
+class SystemNetworkTools : public NetworkToolsService
+{
+public:
+    QStringList programWords(const QString& program) const override { return {program}; }
+    bool versionDecidesNumbering() const override { return true; }
+};
+
+// Linux: the stand-in program that prints the macOS formats, run with the
+// macOS program's name as its first argument.
+class StandInNetworkTools : public NetworkToolsService
+{
+public:
+    explicit StandInNetworkTools(QString standInProgram);
+    QStringList programWords(const QString& program) const override;
+    bool versionDecidesNumbering() const override { return false; }
+
+    // The stand-in's name; it is installed beside the executable.
+    static QString ProgramName() { return QStringLiteral("quillmere-netinfo"); }
+
+private:
+    QString mProgram;
 };

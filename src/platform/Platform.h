@@ -8,12 +8,14 @@
 #include <QDateTime>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -127,6 +129,16 @@ public:
     virtual QPixmap alertIcon(Kind kind, int size) const = 0;
 };
 
+// The displays attached to the machine.
+class DisplayService
+{
+public:
+    virtual ~DisplayService() = default;
+    // The first display's available area (without the desktop's bars and
+    // docks), in screen coordinates; none when there is no display.
+    virtual std::optional<QRect> firstDisplayAvailableArea() const = 0;
+};
+
 class UrlService
 {
 public:
@@ -171,6 +183,24 @@ public:
     bool isMountPoint(const QString& path) const;
 };
 
+// The programs the local-network search reads: `ifconfig`, `networksetup` and
+// `dns-sd` on macOS. Linux has no `networksetup` or `dns-sd` and its
+// `ifconfig` prints another layout, so there the application's own stand-in
+// (quillmere-netinfo, beside the executable) runs in their place and prints
+// the macOS formats from Linux's own sources.
+class NetworkToolsService
+{
+public:
+    virtual ~NetworkToolsService() = default;
+    // The words that run program ("ifconfig", "networksetup" or "dns-sd"),
+    // before the program's own arguments; each word is one shell word.
+    virtual QStringList programWords(const QString& program) const = 0;
+    // Whether the system's version decides how `ifconfig` blocks are numbered
+    // (macOS 27 and later number active interfaces differently); the Linux
+    // stand-in always numbers block n for interface index n.
+    virtual bool versionDecidesNumbering() const = 0;
+};
+
 class Platform
 {
 public:
@@ -185,10 +215,12 @@ public:
     std::unique_ptr<FolderService> folders;
     std::unique_ptr<AppearanceService> appearance;
     std::unique_ptr<SystemIconService> icons;
+    std::unique_ptr<DisplayService> displays;
     std::unique_ptr<UrlService> urls;
     std::unique_ptr<KeychainService> keychains;
     std::unique_ptr<LauncherService> launcher;
     std::unique_ptr<MountTableService> mounts;
+    std::unique_ptr<NetworkToolsService> networkTools;
 
     // The installed platform. Installing replaces the previous one.
     static Platform& get();

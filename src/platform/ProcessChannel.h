@@ -33,8 +33,8 @@ public:
     virtual void Close() = 0;
     // The running process's id (its session's id too), or 0.
     virtual qint64 Pid() const = 0;
-    // The bytes written to the process that nothing read before it ended (0
-    // while it runs, or when that is not known).
+    // The bytes written to the process that nothing has read yet; once it has
+    // ended, those it never read (0 when that is not known).
     virtual qint64 UnreadInput() const { return 0; }
     // The process group that holds the terminal's foreground now (the
     // process's own id while it reads the terminal itself), or 0 when the

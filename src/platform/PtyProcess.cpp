@@ -188,6 +188,14 @@ void PtyProcess::Release()
     mSlave = -1;
 }
 
+qint64 PtyProcess::UnreadInput() const
+{
+    int unread = 0;
+    if (mPid > 0 && mSlave >= 0 && ::ioctl(mSlave, FIONREAD, &unread) == 0)
+        return unread + mWriteBuffer.size();
+    return mUnread;
+}
+
 void PtyProcess::Poll()
 {
     Read();

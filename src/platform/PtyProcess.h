@@ -27,7 +27,7 @@ public:
     void WaitForEnd() override {}
     void Close() override;
     qint64 Pid() const override { return mPid; }
-    qint64 UnreadInput() const override { return mUnread; }
+    qint64 UnreadInput() const override;
     qint64 ForegroundGroup() const override;
 
 private:

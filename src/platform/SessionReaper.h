@@ -55,7 +55,7 @@ public:
 
     static constexpr int HangUpGraceMs = 500;
     static constexpr int GiveUpMs = 2000;
-    static constexpr int CheckPeriodMs = 10;
+    static constexpr int CheckPeriodMs = 20;
 
     // Kills at once what is still being ended.
     ~SessionReaper() override;

@@ -191,6 +191,11 @@ void ShellProcess::StartProcess(const QString& commandLine)
 
 // ---- common operations
 
+qint64 ShellProcess::UnreadInput() const
+{
+    return mChannel && mChannel->Pid() > 0 ? mChannel->UnreadInput() : mUnreadInput;
+}
+
 QString ShellProcess::ReadAll()
 {
     QString text;

@@ -99,9 +99,10 @@ public:
 
     // The bytes written to the running (or last) process.
     qint64 BytesWritten() const { return mBytesWritten; }
-    // The bytes written to the last process that it never read before it
-    // ended (see ProcessChannel::UnreadInput).
-    qint64 UnreadInput() const { return mUnreadInput; }
+    // The bytes written to the running process that it has not read yet, or
+    // those the last process never read before it ended (see
+    // ProcessChannel::UnreadInput).
+    qint64 UnreadInput() const;
 
     // Makes the channel each Execute runs its process on; by default a
     // PtyProcess in interactive mode and a PlainProcess otherwise. Tests

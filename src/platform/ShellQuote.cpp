@@ -27,6 +27,8 @@ QString PrintedControl(QChar c)
 bool needsQuoting(const QString& value)
 {
     static const QString special = QStringLiteral(" '\"$`;&|<>()*?!#~^{}[]\\");
+    if (value.startsWith(QLatin1Char('=')))
+        return true;
     for (const QChar c : value) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || IsControl(c))
             return true;

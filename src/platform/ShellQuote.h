@@ -7,7 +7,8 @@ namespace ShellQuote {
 
 // True when value holds a character that a shell treats specially: quotes,
 // "$", backticks, ";", "&", "|", "<", ">", parentheses, "*", "?", "!", "#",
-// "~", "^", braces, brackets, backslash, blanks and control characters.
+// "~", "^", braces, brackets, backslash, blanks and control characters; also
+// a leading "=", which zsh expands to a command's path ("=ls").
 bool needsQuoting(const QString& value);
 
 // value as one word in single quotes, each "'" written as '\''. Always quotes.

@@ -145,7 +145,7 @@ std::int32_t readRequest(const char* userAndHost, const char* remotePath, const 
     }
     std::vector<std::string> optionWords;
     if (!splitWords(text(options), optionWords)) {
-        reason = "options: unbalanced quoting";
+        reason = "options: quoting not accepted";
         return VOSKEL3_REFUSED_INPUT;
     }
     std::string refused;

@@ -8,13 +8,19 @@
 
 namespace voskel3 {
 
-// Splits text into words the way a POSIX shell does, without expanding
-// anything: unquoted blanks, tabs and line ends separate words; '...' keeps
+// Splits text into words the way bash does, where it can do so without
+// running anything: unquoted blanks and tabs separate words; '...' keeps
 // everything literally; "..." keeps everything but a backslash before $, `,
 // ", \ or a line end; an unquoted backslash keeps the next character (and a
-// backslash before a line end joins the lines). "$", "`", "~", "*" and the
-// like stay as they are. Returns false, with words left empty, when a quote
-// is not closed or the text ends in a lone backslash.
+// backslash before a line end joins the lines). The one expansion read is the
+// piece "$(printf '\NNN...')" in double quotes, which the quoted command line
+// writes for control characters: it gives the bytes printf prints. Returns
+// false, with words left empty, for anything else bash would not take
+// literally (so that a value is never read differently from bash): a "$",
+// backtick or "!" in double quotes; an unquoted "$", backtick, "~", "*", "?",
+// "[", "{", "!", ";", "&", "|", "<", ">", "(", ")", "#", or a line end that
+// more than blanks follow; a quote that is not closed; a lone backslash at
+// the end.
 bool splitWords(std::string_view text, std::vector<std::string>& words);
 
 // The one word of text: false when text does not hold exactly one word (or

@@ -4,8 +4,10 @@
 // quillmere_with_password mounts user@host:remotePath at mountPoint with
 // sshfs and returns when the attempt is over. Each text is spelt as the quoted
 // command line spells it (single quotes with '\'' inside, double quotes,
-// backslashes); the library undoes that quoting itself, expands nothing and
-// never runs a shell: sshfs is started directly with an argument vector.
+// backslashes, "$(printf '\NNN')" for a control character); the library
+// undoes that quoting itself and never runs a shell: sshfs is started
+// directly with an argument vector. A text that bash would read any other
+// way (an expansion, an operator) is refused, never taken literally.
 //
 //   userAndHost  "user@host", the host possibly quoted: user1@'[fd00::5]'
 //   remotePath   one word, e.g. "'/srv/My Files' " (may be empty: the home folder)
@@ -51,7 +53,8 @@ enum Voskel3Result : std::int32_t
     VOSKEL3_START_FAILED = -2,     // sshfs (or the ssh it runs) could not be started
     VOSKEL3_AUTH_FAILED = 1,       // the server refused the password or key
     VOSKEL3_OTHER_FAILURE = 2,     // sshfs failed for another reason (e.g. no such remote folder)
-    VOSKEL3_REFUSED_INPUT = 3,     // unbalanced quoting, an option not accepted, a "-" user or host
+    VOSKEL3_REFUSED_INPUT = 3,     // quoting bash would read otherwise, an option not accepted,
+                                   // a "-" user or host
     VOSKEL3_HOST_KEY_REJECTED = 4, // the server's host key did not verify
     VOSKEL3_DEADLINE_PASSED = 124, // sshfs did not finish in time and was ended
     VOSKEL3_SSHFS_NOT_FOUND = 127, // no sshfs program at the path used

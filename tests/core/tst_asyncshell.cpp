@@ -341,7 +341,9 @@ void TestAsyncShell::unreadRequestsGoToTheNextShell()
     shell.RequestExecCMD("one", "");
     shell.RequestExecCMD("exit", "");
     shell.RequestExecCMD("after", "");
-    for (int tick = 0; tick < 4; ++tick)
+    shell.TimerAction(nullptr);        // starts the shell
+    channels.last()->unread = 1 << 20; // which reads nothing while the test sends
+    for (int tick = 0; tick < 3; ++tick)
         shell.TimerAction(nullptr);
     QCOMPARE(channels.made.size(), 1);
     QCOMPARE(channels.last()->written, QByteArray("one \n\nexit \n\nafter \n\n"));

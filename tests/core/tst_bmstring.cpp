@@ -40,6 +40,11 @@ void TestBMString::formatString_data()
         << "About Quillmere(Ver. 2.05.0 Build 155)" << QStringList{};
     QTest::newRow("lone percent is text")
         << "100% %d %s" << QStringList{"x"} << "100% %d x" << QStringList{};
+    QTest::newRow("long s is no mark") << QString::fromUtf8("a%\u017f b %s") << QStringList{"x"}
+                                       << QString::fromUtf8("a%\u017f b x") << QStringList{};
+    QTest::newRow("long s beside a mark") << QString::fromUtf8("%\u017f%S") << QStringList{"x", "y"}
+                                          << QString::fromUtf8("%\u017fxy") << QStringList{};
+    QTest::newRow("percent at the end") << "a%" << QStringList{} << "a%" << QStringList{};
     QTest::newRow("marks at both ends") << "%s-%s" << QStringList{} << "-" << QStringList{};
     QTest::newRow("version") << "(Ver. %s.%s.%s Build %s)" << QStringList{"2", "05", "0", "155"}
                              << "(Ver. 2.05.0 Build 155)" << QStringList{};

@@ -9,8 +9,10 @@
 #include "mainwindow/Window_Main.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,6 +56,11 @@ private slots:
     void saveItemFollowsSaveButton();
     void handlersByItemName();
     void editItemsActOnFocusedField();
+    void editItemsLeaveReadOnlyFieldsAlone_data();
+    void editItemsLeaveReadOnlyFieldsAlone();
+    void deleteRemovesTheSelectionOnly();
+    void separatorsDrawnAsBareLines();
+    void saveButtonDestroyedWhileFollowed();
     void versionInAboutItem();
     void quitClosesMainWindow();
     void quitStopsWhenAWindowRefuses();
@@ -174,6 +181,129 @@ void TestMainMenuBar::editItemsActOnFocusedField()
     QCOMPARE(field->text(), QString());
     bar->Item("EditUndo")->trigger();
     QCOMPARE(field->text(), QStringLiteral("remote/path"));
+}
+
+void TestMainMenuBar::editItemsLeaveReadOnlyFieldsAlone_data()
+{
+    // The read-only fields of the main window, whose text goes into the
+    // command line, and each way of editing them.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("key");
+    const char* const fields[] = {"TF_IconFilePath", "TF_SSHConfigFilePath"};
+    const char* const items[] = {"EditCut", "EditPaste", "EditClear", "EditUndo"};
+    for (const char* field : fields) {
+        for (const char* item : items)
+            QTest::addRow("%s %s", field, item) << field << item << 0;
+        QTest::addRow("%s Ctrl+V typed", field) << field << "" << int(Qt::Key_V);
+        QTest::addRow("%s Ctrl+X typed", field) << field << "" << int(Qt::Key_X);
+    }
+}
+
+void TestMainMenuBar::editItemsLeaveReadOnlyFieldsAlone()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, item);
+    QFETCH(int, key);
+    FakePlatform fake;
+    App app;
+    QPointer<Window_Main> window = Window_Main::instance();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* edit = window->findChild<QLineEdit*>(field);
+    QVERIFY(edit && edit->isReadOnly());
+    const QString path = QStringLiteral("/home/ann/icons/disk.icns");
+    edit->setText(path);
+    edit->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edit, 5000);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted'; rm -rf ~ #"));
+
+    // Once with the whole text selected, once with the cursor in the middle.
+    for (const bool selected : {true, false}) {
+        if (selected)
+            edit->selectAll();
+        else
+            edit->setCursorPosition(5);
+        if (key != 0)
+            QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+        else
+            MainMenuBar::instance()->Item(item)->trigger();
+        QCOMPARE(edit->text(), path);
+    }
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete window.data();
+}
+
+void TestMainMenuBar::deleteRemovesTheSelectionOnly()
+{
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("remote/path"), &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, 2000);
+    QAction* clear = MainMenuBar::instance()->Item("EditClear");
+
+    field->setCursorPosition(0);
+    clear->trigger();
+    QCOMPARE(field->text(), QStringLiteral("remote/path"));
+    field->setSelection(6, 5);
+    clear->trigger();
+    QCOMPARE(field->text(), QStringLiteral("remote"));
+
+    // An editable field still takes what is pasted and cut.
+    QGuiApplication::clipboard()->setText(QStringLiteral("/srv"));
+    MainMenuBar::instance()->Item("EditPaste")->trigger();
+    QCOMPARE(field->text(), QStringLiteral("remote/srv"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(field->text(), QString());
+}
+
+void TestMainMenuBar::separatorsDrawnAsBareLines()
+{
+    // Each menu is drawn exactly like a twin built with Qt's plain
+    // separators, which carry no text.
+    MainMenuBar* bar = MainMenuBar::instance();
+    for (const char* name : {"File", "EditMenu"}) {
+        QMenu* menu = bar->Menu(QString::fromLatin1(name));
+        QMenu twin;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator()) {
+                QCOMPARE(item->text(), QStringLiteral("-"));
+                twin.addSeparator();
+            } else {
+                QAction* copy = twin.addAction(item->text());
+                copy->setShortcut(item->shortcut());
+                copy->setEnabled(item->isEnabled());
+            }
+        }
+        menu->adjustSize();
+        twin.adjustSize();
+        QCOMPARE(menu->size(), twin.size());
+        QCOMPARE(menu->grab().toImage(), twin.grab().toImage());
+    }
+}
+
+void TestMainMenuBar::saveButtonDestroyedWhileFollowed()
+{
+    MainMenuBar* bar = MainMenuBar::instance();
+    QAction* save = bar->File_SaveAsShell();
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Save"), &window);
+    window.show();
+    bar->FollowSaveButton(button);
+    QVERIFY(save->isEnabled());
+    // Destroyed while followed: the events of its destruction are looked at
+    // as plain objects, and the save item goes off at once.
+    delete button;
+    QVERIFY(!save->isEnabled());
+    window.hide();
+    button = new QPushButton(QStringLiteral("Again"), &window);
+    bar->FollowSaveButton(button);
+    QVERIFY(save->isEnabled());
+    bar->FollowSaveButton(nullptr);
+    QVERIFY(!save->isEnabled());
 }
 
 void TestMainMenuBar::versionInAboutItem()

@@ -3,6 +3,7 @@
 
 #include "FakePlatform.h"
 #include "ServerFixtures.h"
+#include "core/AppException.h"
 #include "core/ServerStore.h"
 #include "core/gui/App.h"
 #include "core/gui/QuillmereApplication.h"
@@ -91,6 +92,8 @@ private slots:
     void saveAtClosing_data();
     void saveAtClosing();
     void failedWriteKeepsPreviousStore();
+    void unstorableValueChangesNoFile_data();
+    void unstorableValueChangesNoFile();
     void cleanup() { closeMainWindow(); }
 };
 
@@ -350,6 +353,68 @@ void TestServerStore::failedWriteKeepsPreviousStore()
     QCOMPARE(ServerStore::Load(storeFolder(fake)).value(), previous);
     QCOMPARE(fake.messageBox.shown.size(), 1);
     QVERIFY(fake.messageBox.shown.first().contains(QStringLiteral("could not be saved")));
+}
+
+void TestServerStore::unstorableValueChangesNoFile_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("storable");
+    QTest::newRow("lone high surrogate") << QString("a") + QChar(0xD800) + "b" << false;
+    QTest::newRow("lone low surrogate") << QString("a") + QChar(0xDFFF) << false;
+    QTest::newRow("NUL") << QString(QChar(0)) << false;
+    QTest::newRow("U+0001") << QString("\x01") << false;
+    QTest::newRow("vertical tab") << QString("a\x0b") << false;
+    QTest::newRow("escape") << QString("\x1b[0m") << false;
+    QTest::newRow("U+FFFE") << QString(QChar(0xFFFE)) << false;
+    QTest::newRow("U+FFFF") << QString(QChar(0xFFFF)) << false;
+    QTest::newRow("tab and line ends") << QString("a\tb\nc\rd") << true;
+    QTest::newRow("DEL and C1") << QString("\x7f") + QChar(0x85) << true;
+    QTest::newRow("U+FFFD and a pair")
+        << QString(QChar(0xFFFD)) + QString::fromUtf8("\xf0\x9f\x98\x80") << true;
+}
+
+// A value XML 1.0 cannot hold, in any field of any entry: the save changes no
+// file (no backup turns over either) and the user is told; the next start
+// loads the previous list. A value it can hold is read back unchanged.
+void TestServerStore::unstorableValueChangesNoFile()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, storable);
+    for (int field = 0; field < 5; ++field) {
+        FakePlatform fake;
+        const QList<ServerInfo> previous = twoServers();
+        ServerStore::Save(storeFolder(fake), previous);
+        ServerStore::Save(storeFolder(fake), previous);
+        const FileMap before = filesIn(storeFolder(fake));
+
+        QList<ServerInfo> servers = twoServers();
+        ServerInfo& s = servers[1];
+        QString* fields[] = {&s.mIdentification, &s.mUserName, &s.mServerNameOrIP,
+                             &s.mDirectoryPath, &s.mIconFilePath};
+        *fields[field] += value;
+        {
+            App app;
+            app.Event_Opening();
+            mainWindowWith(servers);
+            app.mRegServerListIsDirty = true;
+            app.SaveRegsterServer();
+            closeMainWindow();
+            app.Event_Closing();
+        }
+        const QList<ServerInfo> loaded = ServerStore::Load(storeFolder(fake)).value();
+        if (storable) {
+            QCOMPARE(loaded, servers);
+            QVERIFY(fake.messageBox.shown.isEmpty());
+            continue;
+        }
+        QCOMPARE(filesIn(storeFolder(fake)), before);
+        QCOMPARE(loaded, previous);
+        QCOMPARE(fake.messageBox.shown.size(), 1);
+        QVERIFY2(fake.messageBox.shown.first().contains(QStringLiteral("could not be saved")) &&
+                     fake.messageBox.shown.first().contains(QStringLiteral("entry 2")),
+                 qPrintable(fake.messageBox.shown.first()));
+        QVERIFY_THROWS_EXCEPTION(AppException, ServerStore::Serialise(servers));
+    }
 }
 
 int main(int argc, char** argv)

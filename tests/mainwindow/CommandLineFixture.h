@@ -1,15 +1,17 @@
 #pragma once
 // Builder input as the option panels set it up: every option box carries the
 // texts and formats its panel gives it, nothing is ticked, the mount root is
-// "/Volumes/".
+// "/Volumes/". The macOS dialect unless asked otherwise: its line carries
+// every piece.
 
 #include "core/CommandLine.h"
 
 #include <functional>
 
-inline CommandLine::Input PanelInput()
+inline CommandLine::Input PanelInput(CommandLine::Dialect dialect = CommandLine::Dialect::MacOS)
 {
     CommandLine::Input in;
+    in.dialect = dialect;
     in.mountRoot = QStringLiteral("/Volumes/");
     in.configFile.format = QStringLiteral("-F '%s' ");
     in.configFile.plainFormat = QStringLiteral("-F %s ");

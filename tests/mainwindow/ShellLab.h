@@ -57,12 +57,13 @@ inline QStringList ExpectedArgs(const CommandLine::Input& in)
     QStringList a;
     a << in.userName.trimmed() + "@" + in.server.trimmed() + ":" + in.remotePath.trimmed();
     a << in.mountRoot + in.mountPoint.trimmed();
-    if (!in.volumeName.trimmed().isEmpty())
+    const bool macFuse = in.dialect == CommandLine::Dialect::MacOS;
+    if (macFuse && !in.volumeName.trimmed().isEmpty())
         a << "-o"
           << "volname=" + EscapeOption(in.volumeName.trimmed());
     if (in.configFile.ticked)
         a << "-F" << in.configFile.value;
-    if (in.iconFile.ticked)
+    if (macFuse && in.iconFile.ticked)
         a << "-o"
           << "modules=volicon,iconpath=" + EscapeOption(in.iconFile.value);
     if (in.port.ticked)

@@ -48,16 +48,19 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
 using namespace WindowFixture;
 
 // The application object and a fresh main window over a fake platform, with
-// the mount library replaced by one that records its calls.
+// the mount library replaced by one that records its calls; the window's list
+// starts with the servers given as loaded from the store.
 class Fixture
 {
 public:
-    Fixture()
+    explicit Fixture(const QList<ServerInfo>& loaded = {})
     {
         qputenv("QM_RECORDING_MOUNT_FILE", MountRecord().toUtf8());
         qunsetenv("QM_RECORDING_MOUNT_CODE");
         app = std::make_unique<App>();
         app->SetVersionData();
+        if (!loaded.isEmpty())
+            app->mServerRegList = std::make_shared<QList<ServerInfo>>(loaded);
         app->mMountPath = QStringLiteral("/Volumes/");
         app->mTerminalPath = QStringLiteral("/Applications");
         app->mTerminalProgram = QStringLiteral("iTerm");

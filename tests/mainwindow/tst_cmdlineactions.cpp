@@ -11,6 +11,7 @@
 #include "mount/sshfswrapper.h"
 #include "panels/ALTCaptionDesktopButton.h"
 #include "panels/Container_BasicPanel.h"
+#include "panels/Container_BevelBtn.h"
 #include "panels/Container_ExpeartPanel.h"
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/OptionCB_WithTextField.h"
@@ -38,9 +39,11 @@ QByteArray ShellBytes(const QString& command, const QString& parameter = QString
     return AsyncShellClass::RequestText(command, parameter).toUtf8() + "\n\n";
 }
 
+// The window builds the line of the system it runs on: on Linux without the
+// volume name (the builder's own tests hold the macOS line).
 const QString Example1 =
     QStringLiteral("/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
-                   "'/Volumes/Projects-now'  -o volname='Projects' -o reconnect ");
+                   "'/Volumes/Projects-now' -o reconnect ");
 
 } // namespace
 
@@ -75,7 +78,7 @@ void TestCmdLineActions::generate_data()
     QTest::newRow("worked example 1")
         << false << Example1
         << QStringList{"user1@192.0.2.10", "'/Users/user1/Projects' ", "'/Volumes/Projects-now' ",
-                       "", " -o volname='Projects'  -o reconnect "};
+                       "", "-o reconnect "};
     QTest::newRow("worked example 2")
         << true
         << "alias mnt-share=\"/usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
@@ -154,20 +157,37 @@ void TestCmdLineActions::requiredFields_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("emptied"); // fields blanked before the action
+    QTest::addColumn<QStringList>("typed");   // "field=text" typed before the action
     QTest::addColumn<QString>("focused");
 
-    const QList<std::pair<QStringList, QString>> cases{
-        {{"TF_ServerNameOrIP"}, "TF_ServerNameOrIP"},
-        {{"TF_UserName"}, "TF_UserName"},
-        {{"TF_ServerPath"}, "TF_ServerPath"},
-        {{"TF_MountPoint"}, "TF_MountPoint"},
-        {{"TF_MountPoint", "TF_ServerNameOrIP"}, "TF_ServerNameOrIP"},
-        {{"TF_MountPoint", "TF_ServerPath"}, "TF_ServerPath"},
+    struct Case
+    {
+        QStringList emptied;
+        QStringList typed;
+        QString focused;
+        QString name;
+    };
+    const QList<Case> cases{
+        {{"TF_ServerNameOrIP"}, {}, "TF_ServerNameOrIP", {}},
+        {{"TF_UserName"}, {}, "TF_UserName", {}},
+        {{"TF_ServerPath"}, {}, "TF_ServerPath", {}},
+        {{"TF_MountPoint"}, {}, "TF_MountPoint", {}},
+        {{"TF_MountPoint", "TF_ServerNameOrIP"}, {}, "TF_ServerNameOrIP", {}},
+        {{"TF_MountPoint", "TF_ServerPath"}, {}, "TF_ServerPath", {}},
+        // Values no quoting can make work count as missing.
+        {{}, {"TF_ServerNameOrIP=-oProxyCommand=touch x"}, "TF_ServerNameOrIP", "server -..."},
+        {{}, {"TF_UserName= -l"}, "TF_UserName", "user -..."},
+        {{"TF_ServerNameOrIP"}, {"TF_UserName=-l"}, "TF_ServerNameOrIP", "user -..., no server"},
+        {{"TF_ServerPath"}, {"TF_UserName=-l"}, "TF_UserName", "user -..., no path"},
+        {{}, {"TF_MakeAlias=a=b"}, "TF_MakeAlias", "alias a=b"},
+        {{}, {"TF_MakeAlias=-p"}, "TF_MakeAlias", "alias -p"},
+        {{"TF_MountPoint"}, {"TF_MakeAlias=a=b"}, "TF_MountPoint", "alias a=b, no mount point"},
     };
     for (const char* action : {"generate", "copy", "save", "append", "menu", "mount", "unmount"}) {
-        for (const auto& [emptied, focused] : cases) {
-            QTest::addRow("%s, %s blank", action, qPrintable(emptied.join('+')))
-                << action << emptied << focused;
+        for (const Case& c : cases) {
+            const QString name = c.name.isEmpty() ? c.emptied.join('+') + " blank" : c.name;
+            QTest::addRow("%s, %s", action, qPrintable(name))
+                << action << c.emptied << c.typed << c.focused;
         }
     }
 }
@@ -176,6 +196,7 @@ void TestCmdLineActions::requiredFields()
 {
     QFETCH(QString, action);
     QFETCH(QStringList, emptied);
+    QFETCH(QStringList, typed);
     QFETCH(QString, focused);
     Fixture f;
     const QString sent = f.StartRecordingShell();
@@ -189,6 +210,13 @@ void TestCmdLineActions::requiredFields()
 
     for (const QString& name : emptied)
         f.Basic()->findChild<QLineEdit*>(name)->setText(name == "TF_UserName" ? " \t " : "");
+    for (const QString& edit : typed) {
+        const QString name = edit.section('=', 0, 0);
+        f.window->findChild<QLineEdit*>(name)->setText(edit.section('=', 1));
+        if (name == "TF_MakeAlias")
+            f.Expert()->CheckBox_MakeAlias()->setChecked(true);
+    }
+    QVERIFY(f.window->Container_BevelBtn1()->IsBasicPanel());
     f.Basic()->TF_VolumeName()->setText("changed");
     f.Expert()->CheckBox_ForceStartTerm()->setChecked(true);
     f.fake.keys.option = action == "append" || action == "unmount" || action == "copy";
@@ -208,6 +236,8 @@ void TestCmdLineActions::requiredFields()
     QCOMPARE(f.fake.beeper.count, 1);
     QVERIFY(f.window->focusWidget());
     QCOMPARE(f.window->focusWidget()->objectName(), focused);
+    // The panel of the field at fault comes into view.
+    QCOMPARE(f.window->Container_BevelBtn1()->IsBasicPanel(), focused != "TF_MakeAlias");
     QCOMPARE(result, action != "menu");
     // Nothing else happened.
     QCOMPARE(f.Shown(), before);
@@ -273,7 +303,7 @@ void TestCmdLineActions::saveAfterChangedPanel()
     f.window->Btn_GenerateCmdLine_Pressed();
     const QString oldLine = f.Shown();
 
-    f.Basic()->TF_VolumeName()->setText("new volume");
+    f.Basic()->TF_MountPoint()->setText("newmount");
     f.Expert()->CheckBox_UseCompress()->setChecked(true);
     f.window->TF_Rsult()->setPlainText("typed into the result area");
     const QString script = f.fake.scratch() + "/mount share.sh";
@@ -286,7 +316,7 @@ void TestCmdLineActions::saveAfterChangedPanel()
     QVERIFY(bytes.startsWith("#!/bin/zsh\n"));
     const QString newLine = QString::fromUtf8(bytes.mid(11).chopped(1));
     QCOMPARE(bytes, "#!/bin/zsh\n" + newLine.toUtf8() + "\n");
-    QVERIFY(newLine.contains("volname='new volume'") && newLine.endsWith("-C "));
+    QVERIFY(newLine.contains("'/Volumes/newmount'") && newLine.endsWith("-C "));
     struct stat info;
     QCOMPARE(::stat(QFile::encodeName(script).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0111, mode_t(0111));
@@ -295,7 +325,8 @@ void TestCmdLineActions::saveAfterChangedPanel()
     f.window->Btn_CopyToClipBoard_Pressed();
     QCOMPARE(f.fake.clipboard.content, oldLine);
     f.window->Btn_Mount_Pressed();
-    QCOMPARE(f.Mounts().value(0).value(4), " -o volname='new volume'  -o reconnect  -C ");
+    QCOMPARE(f.Mounts().value(0).value(2), "'/Volumes/newmount' ");
+    QCOMPARE(f.Mounts().value(0).value(4), "-o reconnect  -C ");
 
     // The next Generate shows what the script holds.
     f.window->Btn_GenerateCmdLine_Pressed();
@@ -362,9 +393,9 @@ void TestCmdLineActions::nothingChosenChangesNothing()
     QFETCH(bool, option);
     QFETCH(QString, answer);
     Fixture f;
-    f.Fill("u", "h", "/p", "m", "generated");
+    f.Fill("u", "h", "/p", "generated");
     f.window->Btn_GenerateCmdLine_Pressed();
-    f.Basic()->TF_VolumeName()->setText("changed");
+    f.Basic()->TF_MountPoint()->setText("changed");
     const QString chosen = answer.isEmpty() ? QString() : f.fake.folders.home + "/" + answer;
     (option ? f.fake.fileDialogs.nextOpenAnswers : f.fake.fileDialogs.nextSaveAnswers) = {chosen};
     f.fake.keys.option = option;
@@ -378,7 +409,7 @@ void TestCmdLineActions::nothingChosenChangesNothing()
     // Nothing was rebuilt: the wrapper still holds the generated values.
     f.fake.keys.option = false;
     f.window->Btn_Mount_Pressed();
-    QCOMPARE(f.Mounts().value(0).value(4), " -o volname='generated'  -o reconnect ");
+    QCOMPARE(f.Mounts().value(0).value(2), "'/Volumes/generated' ");
     QVERIFY(f.fake.messageBox.shown.isEmpty());
 }
 

@@ -16,6 +16,10 @@ class TestCommandLine : public QObject
 private slots:
     void build_data();
     void build();
+    void buildLinux_data();
+    void buildLinux();
+    void refusedValues_data();
+    void refusedValues();
     void workedExampleWrapperValues_data();
     void workedExampleWrapperValues();
 };
@@ -33,6 +37,42 @@ Input WorkedExample1()
     in.volumeName = "Projects";
     in.reconnect.ticked = true;
     return in;
+}
+
+// Every option ticked, with a volume name and an icon.
+Input EveryOption()
+{
+    return SimpleInput([](Input& i) {
+        i.volumeName = "v";
+        i.configFile = {true, "/c", i.configFile.format, i.configFile.plainFormat};
+        i.iconFile = {true, "/i.icns", i.iconFile.format, i.iconFile.plainFormat};
+        i.port = {true, "2222", i.port.format, i.port.plainFormat};
+        for (auto* o :
+             {&i.defaultPermission, &i.otherUserAccess, &i.reconnect, &i.symLink, &i.compress})
+            o->ticked = true;
+    });
+}
+
+// The lines built from input are quoted and plain, and the mount wrapper
+// holds the quoted line's own pieces.
+CommandLine::Lines VerifyBuild(const Input& input, const QString& quoted, const QString& plain)
+{
+    const CommandLine::Lines lines = CommandLine::Build(input);
+    [&] {
+        QCOMPARE(lines.quoted, quoted);
+        QCOMPARE(lines.plain, plain);
+        const CommandLine::WrapperValues& w = lines.wrapper;
+        QCOMPARE(w.command, CommandLine::SshfsCommand);
+        if (!input.makeAlias) {
+            QCOMPARE(w.command + " " + w.userAndHost + ":" + w.remotePath + w.mountPoint +
+                         w.options.join(QString()),
+                     quoted);
+        }
+        QVERIFY(!w.userAndHost.startsWith(' '));
+        QVERIFY(w.remotePath.startsWith('\'') && w.remotePath.endsWith("' "));
+        QVERIFY(w.mountPoint.startsWith('\'') && w.mountPoint.endsWith("' "));
+    }();
+    return lines;
 }
 
 Input WorkedExample2()
@@ -95,6 +135,16 @@ void TestCommandLine::build_data()
     QTest::newRow("user name with a blank")
         << SimpleInput([](Input& i) { i.userName = "John Doe"; })
         << Cmd + "'John Doe'@h:'/p' '/Volumes/m' " << Cmd + "John Doe@h:/p /Volumes/m ";
+    QTest::newRow("user name zsh would expand")
+        << SimpleInput([](Input& i) { i.userName = "=admin"; })
+        << Cmd + "'=admin'@h:'/p' '/Volumes/m' " << Cmd + "=admin@h:/p /Volumes/m ";
+    QTest::newRow("equals sign inside a user name is plain")
+        << SimpleInput([](Input& i) { i.userName = "a=b"; }) << Cmd + "a=b@h:'/p' '/Volumes/m' "
+        << Cmd + "a=b@h:/p /Volumes/m ";
+    QTest::newRow("port beginning with an equals sign") << SimpleInput([](Input& i) {
+        i.port.ticked = true;
+        i.port.value = "=22";
+    }) << Cmd + "u@h:'/p' '/Volumes/m' -p '=22' " << Cmd + "u@h:/p /Volumes/m -p =22 ";
     QTest::newRow("path with a quote and $HOME")
         << SimpleInput([](Input& i) { i.remotePath = "/srv/it's $HOME"; })
         << Cmd + "u@h:'/srv/it'\\''s $HOME' '/Volumes/m' "
@@ -160,15 +210,7 @@ void TestCommandLine::build_data()
         << SimpleInput([](Input& i) { i.remotePath = "/a\nb"; })
         << Cmd + "u@h:'/a\nb' '/Volumes/m' " << Cmd + "u@h:/a\nb /Volumes/m ";
     QTest::newRow("every option, in order")
-        << SimpleInput([](Input& i) {
-               i.volumeName = "v";
-               i.configFile = {true, "/c", i.configFile.format, i.configFile.plainFormat};
-               i.iconFile = {true, "/i.icns", i.iconFile.format, i.iconFile.plainFormat};
-               i.port = {true, "2222", i.port.format, i.port.plainFormat};
-               for (auto* o : {&i.defaultPermission, &i.otherUserAccess, &i.reconnect, &i.symLink,
-                               &i.compress})
-                   o->ticked = true;
-           })
+        << EveryOption()
         << Cmd + "u@h:'/p' '/Volumes/m'  -o volname='v' -F '/c' "
                  "-o modules=volicon,iconpath='/i.icns' -p 2222 -o default_permissions "
                  "-o allow_other -o reconnect -o follow_symlinks -C "
@@ -216,21 +258,121 @@ void TestCommandLine::build()
     QFETCH(QString, quoted);
     QFETCH(QString, plain);
 
-    const CommandLine::Lines lines = CommandLine::Build(input);
-    QCOMPARE(lines.quoted, quoted);
-    QCOMPARE(lines.plain, plain);
+    const CommandLine::Lines lines = VerifyBuild(input, quoted, plain);
+    if (QTest::currentTestFailed())
+        return;
 
-    // The wrapper holds the quoted line's own pieces.
-    const CommandLine::WrapperValues& w = lines.wrapper;
-    QCOMPARE(w.command, CommandLine::SshfsCommand);
-    if (!input.makeAlias) {
-        QCOMPARE(w.command + " " + w.userAndHost + ":" + w.remotePath + w.mountPoint +
-                     w.options.join(QString()),
-                 quoted);
+    // Without a volume name and an icon the two dialects agree.
+    if (input.volumeName.trimmed().isEmpty() && !input.iconFile.ticked) {
+        Input onLinux = input;
+        onLinux.dialect = CommandLine::Dialect::Linux;
+        const CommandLine::Lines same = CommandLine::Build(onLinux);
+        QCOMPARE(same.quoted, quoted);
+        QCOMPARE(same.plain, plain);
+        QCOMPARE(same.wrapper.options, lines.wrapper.options);
     }
-    QVERIFY(!w.userAndHost.startsWith(' '));
-    QVERIFY(w.remotePath.startsWith('\'') && w.remotePath.endsWith("' "));
-    QVERIFY(w.mountPoint.startsWith('\'') && w.mountPoint.endsWith("' "));
+}
+
+// The Linux line: the same cases without the volume-name and volume-icon
+// pieces, which Linux FUSE refuses.
+void TestCommandLine::buildLinux_data()
+{
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<QString>("quoted");
+    QTest::addColumn<QString>("plain");
+
+    auto onLinux = [](Input in) {
+        in.dialect = CommandLine::Dialect::Linux;
+        return in;
+    };
+    QTest::newRow("worked example 1")
+        << onLinux(WorkedExample1())
+        << "/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
+           "'/Volumes/Projects-now' -o reconnect "
+        << "/usr/local/bin/sshfs  user1@192.0.2.10:/Users/user1/Projects /Volumes/Projects-now "
+           "-o reconnect ";
+    QTest::newRow("worked example 1 as an alias")
+        << onLinux([] {
+               Input in = WorkedExample1();
+               in.makeAlias = true;
+               in.aliasName = "p";
+               return in;
+           }())
+        << "alias p=\"/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
+           "'/Volumes/Projects-now' -o reconnect \""
+        << "alias p= /usr/local/bin/sshfs  user1@192.0.2.10:/Users/user1/Projects "
+           "/Volumes/Projects-now -o reconnect ";
+    QTest::newRow("worked example 2")
+        << onLinux(WorkedExample2())
+        << "alias mnt-share=\"/usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
+           "'/Volumes/share' -F '/Users/user1/.ssh/config' -p 22 -o reconnect -C \""
+        << "alias mnt-share= /usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
+           "/Volumes/share -F /Users/user1/.ssh/config -p 22 -o reconnect -C ";
+    QTest::newRow("volume name with inner blank")
+        << onLinux(SimpleInput([](Input& i) { i.volumeName = "My Disk"; }))
+        << Cmd + "u@h:'/p' '/Volumes/m' " << Cmd + "u@h:/p /Volumes/m ";
+    QTest::newRow("icon empty") << onLinux(SimpleInput([](Input& i) { i.iconFile.ticked = true; }))
+                                << Cmd + "u@h:'/p' '/Volumes/m' " << Cmd + "u@h:/p /Volumes/m ";
+    QTest::newRow("volume name and icon with hostile values") << onLinux(SimpleInput([](Input& i) {
+        i.volumeName = "x,ssh_command=touch CANARY";
+        i.iconFile.ticked = true;
+        i.iconFile.value = "/i,x\\y.icns";
+    })) << Cmd + "u@h:'/p' '/Volumes/m' " << Cmd + "u@h:/p /Volumes/m ";
+    QTest::newRow("control characters") << onLinux(SimpleInput([](Input& i) {
+        i.server = "h\tx";
+        i.volumeName = "a\x15'b\x7f";
+    })) << Cmd + "u@'h'\"$(printf '\\011')\"'x':'/p' '/Volumes/m' "
+                                        << Cmd + "u@h\tx:/p /Volumes/m ";
+    QTest::newRow("every option, in order")
+        << onLinux(EveryOption())
+        << Cmd + "u@h:'/p' '/Volumes/m' -F '/c' -p 2222 -o default_permissions "
+                 "-o allow_other -o reconnect -o follow_symlinks -C "
+        << Cmd + "u@h:/p /Volumes/m -F /c -p 2222 -o default_permissions -o allow_other "
+                 "-o reconnect -o follow_symlinks -C ";
+    QTest::newRow("fields trimmed, option values kept") << onLinux(SimpleInput([](Input& i) {
+        i.volumeName = " v ";
+        i.configFile.ticked = true;
+        i.configFile.value = "  /c ";
+    })) << Cmd + "u@h:'/p' '/Volumes/m' -F '  /c ' " << Cmd + "u@h:/p /Volumes/m -F   /c  ";
+}
+
+void TestCommandLine::buildLinux()
+{
+    QFETCH(Input, input);
+    QFETCH(QString, quoted);
+    QFETCH(QString, plain);
+
+    const CommandLine::Lines lines = VerifyBuild(input, quoted, plain);
+    // The mount wrapper gets neither piece either.
+    for (const QString& option : lines.wrapper.options)
+        QVERIFY2(!option.contains("volname") && !option.contains("volicon"), qPrintable(option));
+}
+
+// Values that no quoting makes work: a user name or server that would make
+// the user@host word an option, an alias name that would define another alias.
+void TestCommandLine::refusedValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("userOrServerRefused");
+    QTest::addColumn<bool>("aliasNameRefused");
+
+    QTest::newRow("plain word") << "mnt-share" << false << false;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("leading dash") << "-oProxyCommand=x" << true << true;
+    QTest::newRow("leading dash after blanks") << "  -x" << true << true;
+    QTest::newRow("inner dash") << "a-b" << false << false;
+    QTest::newRow("equals sign") << "a=b" << false << true;
+    QTest::newRow("leading equals sign") << "=admin" << false << true;
+    QTest::newRow("shell characters quoting can hold") << "x;y $(z)" << false << false;
+}
+
+void TestCommandLine::refusedValues()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, userOrServerRefused);
+    QFETCH(bool, aliasNameRefused);
+    QCOMPARE(CommandLine::RefusedUserOrServer(value), userOrServerRefused);
+    QCOMPARE(CommandLine::RefusedAliasName(value), aliasNameRefused);
 }
 
 void TestCommandLine::workedExampleWrapperValues_data()
@@ -250,6 +392,15 @@ void TestCommandLine::workedExampleWrapperValues_data()
         << "'/srv/My Files' "
         << "'/Volumes/share' "
         << QStringList{"-F '/Users/user1/.ssh/config' ", "-p 22 ", "-o reconnect ", "-C "};
+    QTest::newRow("worked example 1, Linux") <<
+        [] {
+            Input in = WorkedExample1();
+            in.dialect = CommandLine::Dialect::Linux;
+            return in;
+        }() << "user1@192.0.2.10"
+                                             << "'/Users/user1/Projects' "
+                                             << "'/Volumes/Projects-now' "
+                                             << QStringList{"-o reconnect "};
     QTest::newRow("nothing optional") << SimpleInput() << "u@h"
                                       << "'/p' "
                                       << "'/Volumes/m' " << QStringList{};

@@ -163,6 +163,8 @@ void TestShellRoundTrip::plainValues_data()
         for (auto* o : {&i.defaultPermission, &i.otherUserAccess, &i.symLink})
             o->ticked = true;
     });
+    QTest::newRow("filled, Linux")
+        << Filled([](Input& i) { i.dialect = CommandLine::Dialect::Linux; });
     QTest::newRow("empty option values") << Filled([](Input& i) {
         i.configFile.value.clear();
         i.iconFile.value.clear();
@@ -190,6 +192,7 @@ void TestShellRoundTrip::hostileValues_data()
         << Filled([](Input& i) { i.volumeName = "x,ssh_command=touch CANARY"; });
     QTest::newRow("icon path adding an option") << Filled(
         [](Input& i) { i.iconFile.value = "/i.icns,ssh_command=touch CANARY'$(touch CANARY)'\\"; });
+    QTest::newRow("user name zsh would expand") << Filled([](Input& i) { i.userName = "=ls"; });
     QTest::newRow("user name with ;") << Filled([](Input& i) { i.userName = "bob;touch CANARY"; });
     QTest::newRow("user name with a blank and a quote")
         << Filled([](Input& i) { i.userName = "o'neil $(touch CANARY)"; });

@@ -3,6 +3,7 @@
 // its rows, the local-side suggestion, and the closing that saves.
 
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "RecordingMountLibrary.h"
 #include "ServerFixtures.h"
 #include "core/GlobalsShell.h"
@@ -21,16 +22,15 @@
 #include "panels/Fence.h"
 #include "panels/ImageWell.h"
 #include "panels/OptionCB_WithTextField.h"
+#include "panels/OptionCheckBox.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,70 +48,7 @@ QList<ServerInfo> ThreeServers()
             MakeServer("gamma", "cid", "gamma.example", "~")};
 }
 
-// The application object and a fresh main window over a fake platform.
-class Fixture
-{
-public:
-    explicit Fixture(const QList<ServerInfo>& loaded = {})
-    {
-        app = std::make_unique<App>();
-        app->SetVersionData();
-        if (!loaded.isEmpty())
-            app->mServerRegList = std::make_shared<QList<ServerInfo>>(loaded);
-        window = Window_Main::instance();
-    }
-    ~Fixture()
-    {
-        Close();
-        Globals::mPromptStack.reset();
-        Globals::mAsyncShell.reset();
-    }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
-
-    void Close()
-    {
-        if (window) {
-            window->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            delete window.data();
-        }
-    }
-
-    Container_BasicPanel* Basic() const { return window->Container_BasicPanel1(); }
-    AltBGColor_ListBox* List() const { return window->ListBox_ServerList(); }
-    void Select(int row) const
-    {
-        if (row < 0)
-            List()->clearSelection();
-        else
-            List()->setCurrentItem(List()->topLevelItem(row), 0,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    QStringList Rows() const
-    {
-        QStringList out;
-        for (int i = 0; i < List()->topLevelItemCount(); ++i)
-            out << List()->topLevelItem(i)->text(0);
-        return out;
-    }
-    QStringList Ids() const
-    {
-        QStringList out;
-        for (const ServerInfo& s : std::as_const(*window->mRegisteredServerList))
-            out << s.mIdentification;
-        return out;
-    }
-    QString StoreFile() const
-    {
-        return QDir(ServerStore::StoreFolder(fake.folders.appData))
-            .filePath(ServerStore::StoreFileName());
-    }
-
-    FakePlatform fake;
-    std::unique_ptr<App> app;
-    QPointer<Window_Main> window;
-};
+using Fixture = MainWindowFixture;
 
 QImage WritePicture(const QString& path, Qt::GlobalColor colour)
 {
@@ -247,10 +184,9 @@ void TestWindowMain::titleAndPlacement()
     Window_Main* w = f.window;
     QCOMPARE(w->windowTitle(),
              QStringLiteral("Quillmere Ver. 2.05.0 (Build 155) ( Use with macFUSE )"));
-    QScreen* first = QGuiApplication::screens().value(0);
-    QVERIFY(first);
-    QCOMPARE(w->pos(),
-             MainWindowRules::CentredOrigin(first->availableGeometry().size(), w->size()));
+    // Centred on the first display (the fake's common desktop).
+    const QRect area = *f.fake.displays.area;
+    QCOMPARE(w->pos(), MainWindowRules::CentredOrigin(area.size(), w->size()));
 }
 
 void TestWindowMain::wrapperReadsThePasswordFieldAtEachMount()
@@ -286,37 +222,57 @@ void TestWindowMain::tabOrder()
 {
     Fixture f;
     Window_Main* w = f.window;
-    // The keyboard stops in the focus chain, from the server list on.
-    QList<QWidget*> stops;
+    // The focus chain, whatever takes the focus at the moment, and the
+    // keyboard's stops in it, from the server list on.
+    QList<QWidget*> chain;
     QWidget* x = w->ListBox_ServerList();
     do {
-        if (x->focusPolicy() & Qt::TabFocus)
-            stops << x;
+        chain << x;
         x = x->nextInFocusChain();
     } while (x != w->ListBox_ServerList());
+    const auto stops = [&] {
+        QList<QWidget*> out;
+        for (QWidget* c : std::as_const(chain))
+            if (c->focusPolicy() & Qt::TabFocus)
+                out << c;
+        return out;
+    };
+    const auto firstIn = [](const QList<QWidget*>& list, QWidget* container) {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (container->isAncestorOf(list.at(i)))
+                return i;
+        return qsizetype(-1);
+    };
+    const auto lastIn = [](const QList<QWidget*>& list, QWidget* container) {
+        for (qsizetype i = list.size() - 1; i >= 0; --i)
+            if (container->isAncestorOf(list.at(i)))
+                return i;
+        return qsizetype(-1);
+    };
 
     const QList<QWidget*> head{w->ListBox_ServerList(),  w->Btn_GenerateCmdLine(),
                                w->Btn_CopyToClipBoard(), w->Btn_SaveAsShellScript(),
                                w->Btn_Mount(),           w->Btn_AddServer(),
-                               w->Btn_RemoveServer(),    w->Container_BasicPanel1()->TF_ID()};
-    QCOMPARE(stops.mid(0, head.size()), head);
-    // Then the rest of the Basic panel, the Expert panel and the switch.
-    const auto firstIn = [&](QWidget* container) {
-        for (qsizetype i = 0; i < stops.size(); ++i)
-            if (container->isAncestorOf(stops.at(i)))
-                return i;
-        return qsizetype(-1);
-    };
-    const auto lastIn = [&](QWidget* container) {
-        for (qsizetype i = stops.size() - 1; i >= 0; --i)
-            if (container->isAncestorOf(stops.at(i)))
-                return i;
-        return qsizetype(-1);
-    };
-    QVERIFY(lastIn(w->Container_BasicPanel1()) < firstIn(w->Container_ExpeartPanel1()));
-    QVERIFY(lastIn(w->Container_ExpeartPanel1()) < firstIn(w->Container_BevelBtn1()));
+                               w->Btn_RemoveServer()};
+    // With the Basic panel in view the keyboard stops in it and skips the Expert panel.
+    QList<QWidget*> now = stops();
+    QCOMPARE(now.mid(0, head.size() + 1),
+             head + QList<QWidget*>{w->Container_BasicPanel1()->TF_ID()});
+    QCOMPARE(firstIn(now, w->Container_ExpeartPanel1()), -1);
+    QVERIFY(lastIn(now, w->Container_BasicPanel1()) < firstIn(now, w->Container_BevelBtn1()));
+    const QWidget* lastBasic = now.at(lastIn(now, w->Container_BasicPanel1()));
+
+    // And the other way round with the Expert panel in view.
+    w->Container_BevelBtn1()->SwipeToExpeart();
+    now = stops();
+    QCOMPARE(now.mid(0, head.size() + 1),
+             head + QList<QWidget*>{w->Container_ExpeartPanel1()->CheckBox_UseDefaultPermission()});
+    QCOMPARE(firstIn(now, w->Container_BasicPanel1()), -1);
+    QVERIFY(lastIn(now, w->Container_ExpeartPanel1()) < firstIn(now, w->Container_BevelBtn1()));
+    // In the chain itself: the Basic panel, the Expert panel, then the switch.
+    QVERIFY(chain.indexOf(lastBasic) < chain.indexOf(now.at(head.size())));
     // The result area is left out of the keyboard order.
-    QVERIFY(!stops.contains(w->TF_Rsult()));
+    QVERIFY(!now.contains(w->TF_Rsult()));
 }
 
 void TestWindowMain::listButtonTimer_data()

@@ -74,6 +74,9 @@ void TestWindowRoads::hostileValues_data()
     p = {};
     p.volume = "x\x15touch CANARY;'";
     QTest::newRow("line-editing key in the volume name") << p;
+    p = {};
+    p.mountPoint = "m\x15touch CANARY;'\x17";
+    QTest::newRow("line-editing keys in the mount point") << p;
 }
 
 void TestWindowRoads::hostileValues()
@@ -82,15 +85,17 @@ void TestWindowRoads::hostileValues()
     Fixture f;
     f.Fill(panel.user, panel.server, panel.path, panel.mountPoint, panel.volume);
     Container_BasicPanel* b = f.Basic();
-    // What the fields hold is what sshfs must receive.
-    const QStringList expected{b->TF_UserName()->text().trimmed() + "@" +
-                                   b->TF_ServerNameOrIP()->text().trimmed() + ":" +
-                                   b->TF_ServerPath()->text().trimmed(),
-                               "/Volumes/" + b->TF_MountPoint()->text().trimmed(),
-                               "-o",
-                               "volname=" + EscapeOption(b->TF_VolumeName()->text().trimmed()),
-                               "-o",
-                               "reconnect"};
+    // What the fields hold is what sshfs must receive; the volume name only
+    // on macOS.
+    QStringList expected{b->TF_UserName()->text().trimmed() + "@" +
+                             b->TF_ServerNameOrIP()->text().trimmed() + ":" +
+                             b->TF_ServerPath()->text().trimmed(),
+                         "/Volumes/" + b->TF_MountPoint()->text().trimmed()};
+    if (CommandLine::HostDialect == CommandLine::Dialect::MacOS)
+        expected << "-o"
+                 << "volname=" + EscapeOption(b->TF_VolumeName()->text().trimmed());
+    expected << "-o"
+             << "reconnect";
 
     auto check = [&](const QString& road, const Run& run) {
         const QStringList canaries = mLab.takeCanaries();

@@ -3,6 +3,7 @@
 // row checks the action that follows, so a swapped or missing connection
 // shows here.
 
+#include "ModalDialog.h"
 #include "WindowFixture.h"
 #include "app/Startup.h"
 #include "panels/AltBGColor_ListBox.h"
@@ -21,7 +22,9 @@ enum class Effect
     ClipboardHoldsTheLine,
     AsksWhereToSave,
     Mounts,
-    NothingYet,
+    OpensAddDialog,
+    OpensRemoveDialog,
+    OpensAboutWindow,
     ClosesTheWindow,
     SelectsAll,
     CopiesTheSelection,
@@ -48,6 +51,7 @@ class ModalWatch
 public:
     ModalWatch()
     {
+        ModalDialog::ClearPendingQuit();
         mPoll.setInterval(10);
         QObject::connect(&mPoll, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -92,9 +96,8 @@ void TestWindowWiring::pressEveryControl_data()
     button("Btn_CopyToClipBoard", Before::Generated, Effect::ClipboardHoldsTheLine);
     button("Btn_SaveAsShellScript", Before::Generated, Effect::AsksWhereToSave);
     button("Btn_Mount", Before::Generated, Effect::Mounts);
-    // Both open their confirmation dialogs once those exist.
-    button("Btn_AddServer", Before::Filled, Effect::NothingYet);
-    button("Btn_RemoveServer", Before::ServerSelected, Effect::NothingYet);
+    button("Btn_AddServer", Before::Filled, Effect::OpensAddDialog);
+    button("Btn_RemoveServer", Before::ServerSelected, Effect::OpensRemoveDialog);
 
     item("File_SaveAsShell", Before::Generated, Effect::AsksWhereToSave);
     item("FileQuit", Before::Generated, Effect::ClosesTheWindow);
@@ -104,8 +107,7 @@ void TestWindowWiring::pressEveryControl_data()
     item("EditPaste", Before::FieldSelected, Effect::Pastes);
     item("EditClear", Before::FieldSelected, Effect::DeletesTheSelection);
     item("EditSelectAll", Before::FieldFocused, Effect::SelectsAll);
-    // The About window arrives with its own window class.
-    item("HelpAboutQuillmere", Before::Nothing, Effect::NothingYet);
+    item("HelpAboutQuillmere", Before::Nothing, Effect::OpensAboutWindow);
 }
 
 void TestWindowWiring::pressEveryControl()
@@ -178,13 +180,22 @@ void TestWindowWiring::pressEveryControl()
         QCOMPARE(f.Mounts().size(), 1);
         QCOMPARE(f.fake.fileDialogs.saveCalls, 0);
         break;
-    case Effect::NothingYet:
+    case Effect::OpensAddDialog:
+    case Effect::OpensRemoveDialog:
+    case Effect::OpensAboutWindow: {
+        const char* opened = effect == Effect::OpensAddDialog      ? "Window_ConfiremAddServer"
+                             : effect == Effect::OpensRemoveDialog ? "Window_ConfiremRemoveServer"
+                                                                   : "AboutWindow";
+        QCOMPARE(modals.seen, QStringList{QString::fromLatin1(opened)});
+        modals.seen.clear();
+        // Closed without confirming: nothing else happened.
         QVERIFY(f.window);
         QCOMPARE(f.window->ListBox_ServerList()->topLevelItemCount(), rows);
         QCOMPARE(f.fake.fileDialogs.saveCalls + f.fake.fileDialogs.openCalls, 0);
         QVERIFY(f.fake.clipboard.content.isEmpty());
         QVERIFY(f.Mounts().isEmpty());
         break;
+    }
     case Effect::ClosesTheWindow:
         QVERIFY(!f.window);
         QVERIFY(!Window_Main::existing());

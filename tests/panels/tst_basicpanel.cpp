@@ -95,6 +95,8 @@ private slots:
     void mountPointKeys_data();
     void mountPointKeys();
     void volumeNameFeedsMainWindow();
+    void serverFieldsHoldOnlyStorableText_data();
+    void serverFieldsHoldOnlyStorableText();
     void iconChosenWithButton();
     void iconDropped();
     void installedIconIsReadable();
@@ -413,6 +415,54 @@ void TestBasicPanel::volumeNameFeedsMainWindow()
     QCOMPARE(window->mVolumeName, QStringLiteral("  data@host  x"));
     field->clear();
     QCOMPARE(window->mVolumeName, QString());
+}
+
+void TestBasicPanel::serverFieldsHoldOnlyStorableText_data()
+{
+    const QChar r(0xFFFD);
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("lone high surrogate")
+        << QString("a") + QChar(0xD800) + "b" << QString("a") + r + "b";
+    QTest::newRow("lone low surrogate at the end")
+        << QString("ab") + QChar(0xDC00) << QString("ab") + r;
+    QTest::newRow("pair the wrong way round")
+        << QString(QChar(0xDE00)) + QChar(0xD83D) << QString(r) + r;
+    QTest::newRow("C0 controls") << QString("a\x01\x1f\x0b") + QChar(0) + "z"
+                                 << QString("a") + r + r + r + r + "z";
+    QTest::newRow("U+FFFE and U+FFFF")
+        << QString(QChar(0xFFFE)) + "x" + QChar(0xFFFF) << QString(r) + "x" + r;
+    QTest::newRow("kept: tab, line ends, DEL, C1, U+FFFD, a pair")
+        << QString("\t\n\r\x7f") + QChar(0x85) + r + QString::fromUtf8("\xf0\x9f\x98\x80")
+        << QString("\t\n\r\x7f") + QChar(0x85) + r + QString::fromUtf8("\xf0\x9f\x98\x80");
+}
+
+// What the store cannot hold never stays in a field that goes into it: it
+// shows as U+FFFD, however it arrives (set, pasted, committed by an input method).
+void TestBasicPanel::serverFieldsHoldOnlyStorableText()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    FakePlatform fake;
+    auto window = OpenPanelWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Container_BasicPanel* b = BasicPanel(*window);
+    for (QLineEdit* field : {b->TF_ID(), b->TF_ServerNameOrIP(), b->TF_UserName(),
+                             b->TF_ServerPath(), b->TF_IconFilePath()}) {
+        field->setText(value);
+        QCOMPARE(field->text(), shown);
+        if (field->isReadOnly())
+            continue;
+        field->clear();
+        field->setFocus();
+        QApplication::clipboard()->setText(value);
+        field->paste();
+        QCOMPARE(field->text(), shown);
+        field->clear();
+        Play(field, {"IM:" + value});
+        QCOMPARE(field->text(), shown);
+    }
 }
 
 void TestBasicPanel::iconChosenWithButton()

@@ -65,10 +65,14 @@ FakePlatform::FakePlatform()
       environment(put<FakeEnvironment>(Platform::get().environment)),
       folders(put<FakeFolders>(Platform::get().folders)),
       appearance(put<FakeAppearance>(Platform::get().appearance)),
-      icons(put<FakeIcons>(Platform::get().icons)), urls(put<FakeUrls>(Platform::get().urls)),
+      icons(put<FakeIcons>(Platform::get().icons)),
+      displays(put<FakeDisplays>(Platform::get().displays)),
+      urls(put<FakeUrls>(Platform::get().urls)),
       keychains(put<FakeKeychains>(Platform::get().keychains)),
       launcher(put<FakeLauncher>(Platform::get().launcher)),
-      mounts(put<FakeMountTable>(Platform::get().mounts)), mParts(std::make_unique<Parts>())
+      mounts(put<FakeMountTable>(Platform::get().mounts)),
+      networkTools(put<FakeNetworkTools>(Platform::get().networkTools)),
+      mParts(std::make_unique<Parts>())
 {
     const QString root = mParts->dir.path();
     for (const char* sub : {"home", "appdata", "Volumes", "Applications", "resources"})

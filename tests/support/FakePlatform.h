@@ -121,6 +121,14 @@ public:
     QPixmap alertIcon(Kind kind, int size) const override;
 };
 
+class FakeDisplays : public DisplayService
+{
+public:
+    // A common desktop, unless the test says otherwise; none means no display.
+    std::optional<QRect> area = QRect(0, 0, 1920, 1050);
+    std::optional<QRect> firstDisplayAvailableArea() const override { return area; }
+};
+
 class FakeUrls : public UrlService
 {
 public:
@@ -159,6 +167,29 @@ public:
     QStringList mountPoints() const override { return points; }
 };
 
+// Each program runs as the words set for it; unless a test sets them, a
+// program prints nothing ("true").
+class FakeNetworkTools : public NetworkToolsService
+{
+public:
+    QHash<QString, QStringList> words;
+    bool versionNumbering = true;
+    bool versionDecidesNumbering() const override { return versionNumbering; }
+    QStringList programWords(const QString& program) const override
+    {
+        return words.value(program, {QStringLiteral("true")});
+    }
+    // The application's own stand-in, as built with the project.
+    static QString StandIn() { return QStringLiteral(QM_BINARY_DIR "/bin/quillmere-netinfo"); }
+    // Every program runs through the real stand-in.
+    void useStandIn()
+    {
+        versionNumbering = false;
+        for (const char* p : {"ifconfig", "networksetup", "dns-sd"})
+            words.insert(QString::fromLatin1(p), {StandIn(), QString::fromLatin1(p)});
+    }
+};
+
 // Installs a fresh fake platform and gives typed access to its services.
 // Temporary folders (home, application data, volumes) are made per instance.
 class FakePlatform
@@ -178,10 +209,12 @@ public:
     FakeFolders& folders;
     FakeAppearance& appearance;
     FakeIcons& icons;
+    FakeDisplays& displays;
     FakeUrls& urls;
     FakeKeychains& keychains;
     FakeLauncher& launcher;
     FakeMountTable& mounts;
+    FakeNetworkTools& networkTools;
 
     // A scratch folder removed with the fake.
     QString scratch() const;

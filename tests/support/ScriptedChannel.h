@@ -38,7 +38,8 @@ public:
 
     // The process prints bytes.
     void Print(const QByteArray& bytes) { emit bytesArrived(bytes); }
-    // The process ends, leaving the last unreadBytes of what was written unread.
+    // The process ends, leaving the last unreadBytes of what was written unread
+    // (while it runs, UnreadInput answers unread as the test sets it).
     void End(int exitCode, qint64 unreadBytes = 0)
     {
         running = false;

@@ -1,6 +1,7 @@
 // The mount library's reading of its texts: unquoting, the option check and
 // the outcome classifier, as tables of accepted and refused inputs.
 
+#include "platform/ShellQuote.h"
 #include "voskel3/MountRequest.h"
 #include "voskel3/MountTable.h"
 #include "voskel3/MountWords.h"
@@ -8,6 +9,7 @@
 #include "voskel3/SshDefaults.h"
 #include "voskel3/voskel3.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <cerrno>
@@ -23,6 +25,26 @@ QStringList toList(const std::vector<std::string>& words)
     return out;
 }
 
+// The words bash makes of text as a command's arguments, as bytes.
+QList<QByteArray> bashWords(const QByteArray& text)
+{
+    QProcess bash;
+    bash.start(QStringLiteral("bash"), {"--norc", "--noprofile", "-c", "printf '%s\\0' " + text});
+    if (!bash.waitForFinished(10000) || bash.exitCode() != 0)
+        return {"<bash failed: " + bash.readAllStandardError() + ">"};
+    QList<QByteArray> words = bash.readAllStandardOutput().split('\0');
+    words.removeLast(); // after the last terminator
+    return words;
+}
+
+QList<QByteArray> toBytes(const std::vector<std::string>& words)
+{
+    QList<QByteArray> out;
+    for (const std::string& w : words)
+        out << QByteArray::fromStdString(w);
+    return out;
+}
+
 const QString kExistingFile = QStringLiteral(QM_SOURCE_DIR "/CMakeLists.txt");
 } // namespace
 
@@ -32,6 +54,9 @@ class TestMountRequest : public QObject
 private slots:
     void splitWords_data();
     void splitWords();
+    void wordsAsBashReadsThem_data();
+    void wordsAsBashReadsThem();
+    void quotedValuesReadBack();
     void readRequest_data();
     void readRequest();
     void classify_data();
@@ -58,9 +83,6 @@ void TestMountRequest::splitWords_data()
         << "\"x\\\"y\\\\z\\$w\\n\"" << true << QStringList{"x\"y\\z$w\\n"};
     QTest::newRow("backslash outside quotes") << "a\\ b\\'c" << true << QStringList{"a b'c"};
     QTest::newRow("backslash line end joins") << "a\\\nb" << true << QStringList{"ab"};
-    QTest::newRow("nothing expanded")
-        << "\"$HOME\" $(touch x) `id` ~ * $USER" << true
-        << QStringList{"$HOME", "$(touch", "x)", "`id`", "~", "*", "$USER"};
     QTest::newRow("empty quotes are a word") << "'' \"\"" << true << QStringList{"", ""};
     QTest::newRow("only blanks") << " \t\n " << true << QStringList{};
     QTest::newRow("empty") << "" << true << QStringList{};
@@ -85,6 +107,91 @@ void TestMountRequest::splitWords()
     std::vector<std::string> out{"left over"};
     QCOMPARE(voskel3::splitWords(text.toStdString(), out), balanced);
     QCOMPARE(toList(out), words);
+}
+
+void TestMountRequest::wordsAsBashReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("quoted path") << QByteArray("'/srv/My Files' ") << true;
+    QTest::newRow("quoted host after user") << QByteArray("user1@'[fd00::5]'") << true;
+    QTest::newRow("quote written as '\\''") << QByteArray("'it'\\''s' ") << true;
+    QTest::newRow("escapes in double quotes") << QByteArray("\"x\\\"y\\\\z\\$w\\n\"") << true;
+    QTest::newRow("backslashes outside quotes") << QByteArray("a\\ b\\'c\\\nd") << true;
+    QTest::newRow("empty quotes, blanks, tabs") << QByteArray("'' \"\" \t x\t") << true;
+    QTest::newRow("line end in single quotes") << QByteArray("'a\nb' ") << true;
+    QTest::newRow("characters bash takes as they are") << QByteArray("%=^]}+,.:@-_") << true;
+    QTest::newRow("escaped option value") << QByteArray("-o volname='x\\,y'") << true;
+    QTest::newRow("printed control character")
+        << QByteArray("'/Volumes/a'\"$(printf '\\001')\"'b' ") << true;
+    QTest::newRow("printed bytes of one character at the start")
+        << QByteArray("\"$(printf '\\302\\206')\"u@h") << true;
+    QTest::newRow("two pieces and an empty end")
+        << QByteArray("'v'\"$(printf '\\011')\"''\\''x'\"$(printf '\\033\\177')\"'' ") << true;
+
+    QTest::newRow("variable in double quotes") << QByteArray("\"$HOME\"") << false;
+    QTest::newRow("variable") << QByteArray("$USER") << false;
+    QTest::newRow("command substitution") << QByteArray("$(touch x)") << false;
+    QTest::newRow("backticks") << QByteArray("`id`") << false;
+    QTest::newRow("backticks in double quotes") << QByteArray("\"`id`\"") << false;
+    QTest::newRow("tilde") << QByteArray("~/x") << false;
+    QTest::newRow("tilde after equals") << QByteArray("volname=~") << false;
+    QTest::newRow("globs") << QByteArray("/*") << false;
+    QTest::newRow("question mark") << QByteArray("/tm?") << false;
+    QTest::newRow("bracket") << QByteArray("/[t]mp") << false;
+    QTest::newRow("braces") << QByteArray("{a,b}") << false;
+    QTest::newRow("history") << QByteArray("a!b") << false;
+    QTest::newRow("history in double quotes") << QByteArray("\"a!b\"") << false;
+    QTest::newRow("command separator") << QByteArray("a;b") << false;
+    QTest::newRow("unquoted line end") << QByteArray("a\nb") << false;
+    QTest::newRow("line end with only blanks after it") << QByteArray("a \n \n") << true;
+    QTest::newRow("background") << QByteArray("a&") << false;
+    QTest::newRow("pipe") << QByteArray("a|b") << false;
+    QTest::newRow("redirection") << QByteArray("a>b") << false;
+    QTest::newRow("parentheses") << QByteArray("(a)") << false;
+    QTest::newRow("comment") << QByteArray("a #b") << false;
+    QTest::newRow("printf piece with more text") << QByteArray("\"$(printf '\\001')x\"") << false;
+    QTest::newRow("printf piece, short octal") << QByteArray("\"$(printf '\\1')\"") << false;
+    QTest::newRow("printf piece, NUL") << QByteArray("\"$(printf '\\000')\"") << false;
+    QTest::newRow("printf piece, line end") << QByteArray("\"$(printf '\\012')\"") << false;
+    QTest::newRow("printf piece, past a byte") << QByteArray("\"$(printf '\\400')\"") << false;
+    QTest::newRow("printf piece, empty") << QByteArray("\"$(printf '')\"") << false;
+    QTest::newRow("printf with a format") << QByteArray("\"$(printf '%s' x)\"") << false;
+    QTest::newRow("printf piece not in double quotes") << QByteArray("$(printf '\\001')") << false;
+}
+
+// Every text the library accepts gives exactly the words bash makes of it;
+// what it cannot read as bash does it refuses.
+void TestMountRequest::wordsAsBashReadsThem()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, accepted);
+    std::vector<std::string> words{"left over"};
+    QCOMPARE(voskel3::splitWords(text.toStdString(), words), accepted);
+    if (accepted)
+        QCOMPARE(toBytes(words), bashWords(text));
+    else
+        QVERIFY(words.empty());
+}
+
+// Values with every kind of character, quoted as the command line quotes
+// them: read back as bash reads them, which is the value itself.
+void TestMountRequest::quotedValuesReadBack()
+{
+    QStringList values{QStringLiteral("it's $HOME `id` ~ *?[x]{a,b}!#;&|<>()"),
+                       QStringLiteral("/Volumes/My Files/ü"), QStringLiteral("a\nb"),
+                       QStringLiteral("\u0085x\u009f"), QStringLiteral("\x7f")};
+    for (int c = 1; c < 0x20; ++c)
+        if (c != '\n')
+            values << QStringLiteral("a%1'b%1").arg(QChar(c)) << QString(QChar(c));
+    for (const QString& value : values) {
+        const QByteArray quoted = ShellQuote::quote(value).toUtf8();
+        std::string word;
+        QVERIFY2(voskel3::singleWord(quoted.toStdString(), word), quoted.constData());
+        QCOMPARE(QByteArray::fromStdString(word), value.toUtf8());
+        QCOMPARE(bashWords(quoted), QList<QByteArray>{value.toUtf8()});
+    }
 }
 
 void TestMountRequest::readRequest_data()
@@ -270,6 +377,17 @@ void TestMountRequest::readRequest_data()
     QTest::newRow("quote inside the remote path") << "u@h"
                                                   << "'/srv/it's' "
                                                   << "'/m' "
+                                                  << "" << false << refused << none;
+    QTest::newRow("control character in the mount point, as bash prints it")
+        << "u@h"
+        << "'/p' "
+        << "'/Volumes/a'\"$(printf '\\001')\"'b' "
+        << "" << false << ok
+        << QStringList{"u@h:/p", "/Volumes/a\x01"
+                                 "b"};
+    QTest::newRow("expansion in the mount point") << "u@h"
+                                                  << "'/p' "
+                                                  << "'/Volumes/'$HOME "
                                                   << "" << false << refused << none;
     QTest::newRow("mount point begins with -") << "u@h"
                                                << "'/p' "

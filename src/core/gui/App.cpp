@@ -184,7 +184,7 @@ bool App::Event_UnhandledException(const QString& message, int errorNumber)
 bool App::SaveAsShellScript()
 {
     AppMainWindow* main = AppMainWindow::Obtain();
-    if (!main || main->RequiredFieldIsEmpty())
+    if (!main || main->RequiredFieldsRefused())
         return false;
 
     Platform& platform = Platform::get();
@@ -219,6 +219,7 @@ bool App::_File_SaveAsShell_Action()
 
 bool App::_HelpAboutQuillmere_Action(int /*index*/)
 {
-    // The About window arrives with its own window class.
+    // The About window belongs to a higher layer, which answers the request.
+    emit AboutWindowRequested();
     return true;
 }

@@ -83,6 +83,11 @@ public:
     // "(Ver. 2.05.0 Build 155)" from the version data.
     QString VersionText() const;
 
+signals:
+    // The About command: whoever answers shows the About window and returns
+    // once it has closed.
+    void AboutWindowRequested();
+
 protected:
     // The steps of Event_Opening, in order; protected so a test can watch the order.
     virtual void AddApplVersionToAboutMenu();

@@ -37,9 +37,10 @@ public:
     virtual QWidget* DialogParent() = 0;
     // A copy of the working list of registered servers.
     virtual QList<ServerInfo> WorkingServerList() const = 0;
-    // True, after the beep and the focus on the first empty field, when a
-    // field the command line needs is empty.
-    virtual bool RequiredFieldIsEmpty() const = 0;
+    // True, after the beep and the focus on the first field at fault, when a
+    // field the command line needs is empty or holds a value no command line
+    // can carry.
+    virtual bool RequiredFieldsRefused() const = 0;
     // The quoted command line the option panels describe now.
     virtual QString CurrentCommandLine() = 0;
 };

@@ -9,30 +9,55 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyleOptionMenuItem>
 #include <QTextEdit>
 
 namespace {
 QPointer<MainMenuBar> gMenuBar;
 
-// The standard editing commands act on the widget that has the keyboard focus.
+// A menu of the bar. A separator's text ("-") only names its kind: the menu
+// draws it as a bare line, as it draws a separator without text.
+class BarMenu : public QMenu
+{
+public:
+    BarMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {}
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        if (action && action->isSeparator())
+            option->text.clear();
+    }
+};
+
+// The standard editing commands act on the widget that has the keyboard
+// focus. Commands that change text leave a read-only field as it is (Qt's own
+// cut, paste, delete and undo do not look), and Delete removes the selection
+// only.
 void EditFocused(const char* slot)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return;
-    if (qstrcmp(slot, "del") == 0) {
-        if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
-            edit->del();
-        } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-            if (!text->isReadOnly())
-                text->textCursor().removeSelectedText();
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-            if (!plain->isReadOnly())
-                plain->textCursor().removeSelectedText();
-        }
+    const bool del = qstrcmp(slot, "del") == 0;
+    const bool changesText = del || qstrcmp(slot, "cut") == 0 || qstrcmp(slot, "paste") == 0 ||
+                             qstrcmp(slot, "undo") == 0;
+    // Line edits, text edits and plain text edits all carry the property.
+    if (changesText && focus->property("readOnly").toBool())
+        return;
+    if (!del) {
+        QMetaObject::invokeMethod(focus, slot);
         return;
     }
-    QMetaObject::invokeMethod(focus, slot);
+    if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+        if (edit->hasSelectedText())
+            edit->del();
+    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+        text->textCursor().removeSelectedText();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        plain->textCursor().removeSelectedText();
+    }
 }
 } // namespace
 
@@ -125,7 +150,7 @@ void MainMenuBar::Untitled3()
 
 QMenu* MainMenuBar::AddMenu(const QString& name, const QString& text)
 {
-    auto* menu = new QMenu(text, this);
+    auto* menu = new BarMenu(text, this);
     menu->setObjectName(name);
     menu->menuAction()->setProperty("shortcutText", QString());
     addMenu(menu);
@@ -201,17 +226,30 @@ void MainMenuBar::ItemChosen(QAction* item)
 
 void MainMenuBar::FollowSaveButton(QAbstractButton* saveButton)
 {
-    if (mSaveButton)
-        mSaveButton->removeEventFilter(this);
+    if (mSaveButtonObject) {
+        mSaveButtonObject->removeEventFilter(this);
+        disconnect(mSaveButtonObject, &QObject::destroyed, this, nullptr);
+    }
     mSaveButton = saveButton;
-    if (saveButton)
+    mSaveButtonObject = saveButton;
+    if (saveButton) {
         saveButton->installEventFilter(this);
+        // Its destruction reaches this while the button is no longer a
+        // button: forget it as a plain object.
+        connect(saveButton, &QObject::destroyed, this, [this] {
+            mSaveButtonObject = nullptr;
+            mSaveButton = nullptr;
+            UpdateSaveItem();
+        });
+    }
     UpdateSaveItem();
 }
 
 bool MainMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mSaveButton && event->type() == QEvent::EnabledChange)
+    // Compared as plain objects: events also arrive while the watched button
+    // is being destroyed.
+    if (mSaveButtonObject && watched == mSaveButtonObject && event->type() == QEvent::EnabledChange)
         UpdateSaveItem();
     return QMenuBar::eventFilter(watched, event);
 }
@@ -219,7 +257,7 @@ bool MainMenuBar::eventFilter(QObject* watched, QEvent* event)
 void MainMenuBar::UpdateSaveItem()
 {
     if (QAction* save = File_SaveAsShell())
-        save->setEnabled(mSaveButton && mSaveButton->isEnabled());
+        save->setEnabled(mSaveButtonObject && mSaveButton && mSaveButton->isEnabled());
 }
 
 QKeySequence MainMenuBar::KeySequenceFromShortcutText(const QString& shortcutText)

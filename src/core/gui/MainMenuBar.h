@@ -87,5 +87,8 @@ private:
 
     QHash<QString, MenuHandler> mHandlers;
     QPointer<QAbstractButton> mSaveButton;
+    // The same button as a plain object, for comparing watched objects; null
+    // from the start of its destruction on.
+    QObject* mSaveButtonObject = nullptr;
     bool mFollowingSaveButton = false;
 };

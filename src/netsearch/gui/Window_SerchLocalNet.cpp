@@ -2,12 +2,36 @@
 
 #include "core/TextStrings.h"
 #include "core/gui/BMUtility.h"
+#include "netsearch/NetInterfaceInfo.h"
+#include "netsearch/mDNS.h"
+#include "panels/AltBGColor_ListBox.h"
+#include "panels/Container_BasicPanel.h"
+#include "panels/MainWindowServices.h"
+#include "platform/Platform.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QVersionNumber>
 
 namespace {
 Window_SerchLocalNet* gSearch = nullptr;
+
+int SystemMajorVersion()
+{
+    if (!Platform::isInstalled() || !Platform::get().environment)
+        return 0;
+    return QVersionNumber::fromString(Platform::get().environment->operatingSystemVersion())
+        .majorVersion();
 }
+
+bool VersionDecidesNumbering()
+{
+    return !Platform::isInstalled() || !Platform::get().networkTools ||
+           Platform::get().networkTools->versionDecidesNumbering();
+}
+} // namespace
 
 Window_SerchLocalNet* Window_SerchLocalNet::instance()
 {
@@ -25,28 +49,133 @@ Window_SerchLocalNet::Window_SerchLocalNet()
 {
     setObjectName(QStringLiteral("Window_SerchLocalNet"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A title bar without close, minimize or zoom buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(640, 220);
     setWindowTitle(Strings::Window_SearchLocalNet());
 
-    auto* cancel = new QPushButton(CommonUIStrings::Btn_Cancel(), this);
-    cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    cancel->setGeometry(437, 180, 80, 20);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    mBtn_Select = new QPushButton(CommonUIStrings::Btn_Select(), this);
+    mBtn_Select->setObjectName(QStringLiteral("Btn_Select"));
+    mBtn_Select->setGeometry(540, 180, 80, 20);
+    mBtn_Select->setDefault(true);
+    connect(mBtn_Select, &QPushButton::clicked, this, &Window_SerchLocalNet::Btn_Select_Pressed);
+
+    mBtn_Cancel = new QPushButton(CommonUIStrings::Btn_Cancel(), this);
+    mBtn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    mBtn_Cancel->setGeometry(437, 180, 80, 20);
+    mBtn_Cancel->setAutoDefault(false);
+    connect(mBtn_Cancel, &QPushButton::clicked, this, &Window_SerchLocalNet::Btn_Cancel_Pressed);
+
+    mListBox_SearchLocalNet = new AltBGColor_ListBox(this);
+    AltBGColor_ListBox* list = mListBox_SearchLocalNet;
+    list->setObjectName(QStringLiteral("ListBox_SearchLocalNet"));
+    list->setGeometry(20, 20, 600, 140);
+    list->SetUpFixedColumns(
+        {Strings::SearchLocalNet_IFTitle(), Strings::SearchLocalNet_ServerName()});
+    list->setColumnWidth(0, list->width() * 40 / 100); // "40%,60%"
+    connect(list, &QTreeWidget::itemSelectionChanged, this,
+            &Window_SerchLocalNet::ListBox_SearchLocalNet_SelectionChanged);
+
+    mTimer_ListUpdate = new QTimer(this);
+    mTimer_ListUpdate->setObjectName(QStringLiteral("Timer_ListUpdate"));
+    mTimer_ListUpdate->setInterval(500);
+    mTimer_ListUpdate->setSingleShot(false);
+    connect(mTimer_ListUpdate, &QTimer::timeout, this,
+            &Window_SerchLocalNet::Timer_ListUpdate_Action);
+    mTimer_ListUpdate->start();
+
+    // Quitting with the window open must not leave the browse running.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Window_SerchLocalNet::Release);
 }
 
 Window_SerchLocalNet::~Window_SerchLocalNet()
 {
+    Release();
     if (gSearch == this)
         gSearch = nullptr;
 }
 
+void Window_SerchLocalNet::Release()
+{
+    mTimer_ListUpdate->stop();
+    mDNSChore.reset();
+    mDNS_Search.reset(); // ends the browse's process and everything it started
+    mNetworkInterfaceInfo.reset();
+}
+
 void Window_SerchLocalNet::ShowModalWithin(QWidget* parent)
 {
-    if (parent) {
-        setParent(parent, windowFlags() | Qt::Dialog);
-        BMUtility::SetWindowPositionFromParent(parent, this);
-    }
+    if (parent)
+        setParent(parent, windowFlags());
+    Event_Opening();
     setWindowModality(Qt::WindowModal);
     exec();
+}
+
+void Window_SerchLocalNet::Event_Opening()
+{
+    if (parentWidget())
+        BMUtility::SetWindowPositionFromParent(parentWidget(), this);
+    if (VersionDecidesNumbering() && SystemMajorVersion() >= NewNumberingMajorVersion)
+        mNetworkInterfaceInfo = std::make_unique<NetInterfaceInfo_macOS27>();
+    else
+        mNetworkInterfaceInfo = std::make_unique<NetInterfaceInfo>();
+    mDNS_Search = std::make_unique<mDNS::mDNS_Search>();
+    mDNSChore = std::make_unique<mDNS::mDnsChore>();
+    mDNS_Search->StartSearch(QStringLiteral("_ssh._tcp."));
+    mDNSChore->Prepare(mDNS_Search.get(), 500);
+    mDNSChore->StartTimer();
+    mSelectedRawStr.clear();
+}
+
+void Window_SerchLocalNet::Timer_ListUpdate_Action()
+{
+    if (!mDNS_Search || !mNetworkInterfaceInfo)
+        return;
+    const QStringList& records = mDNS_Search->GetListStr();
+    // The texts, not only their number: one service may have gone and another
+    // come between two ticks.
+    if (records == mShownRecords)
+        return;
+    mShownRecords = records;
+
+    AltBGColor_ListBox* list = mListBox_SearchLocalNet;
+    list->clear();
+    for (const QString& record : records) {
+        const std::optional<mDNS::RecordFields> fields = mDNS::ParseRecordText(record);
+        if (!fields)
+            continue;
+        const QString service = mNetworkInterfaceInfo->GetNetConfigName(
+            mNetworkInterfaceInfo->GetIFID(fields->interfaceNumber));
+        if (service.isEmpty())
+            continue;
+        auto* row = new QTreeWidgetItem(list, {service, fields->hostName});
+        if (mSelectedRawStr.compare(service + fields->hostName, Qt::CaseInsensitive) == 0)
+            list->setCurrentItem(row);
+    }
+}
+
+void Window_SerchLocalNet::ListBox_SearchLocalNet_SelectionChanged()
+{
+    const QList<QTreeWidgetItem*> selected = mListBox_SearchLocalNet->selectedItems();
+    if (!selected.isEmpty())
+        mSelectedRawStr = selected.first()->text(0) + selected.first()->text(1);
+}
+
+void Window_SerchLocalNet::Btn_Select_Pressed()
+{
+    const QList<QTreeWidgetItem*> selected = mListBox_SearchLocalNet->selectedItems();
+    MainWindowServices* window = MainWindowServices::Current();
+    auto* panel =
+        window ? dynamic_cast<Container_BasicPanel*>(window->Container_BasicPanel1()) : nullptr;
+    if (!selected.isEmpty() && panel) {
+        panel->TF_ID()->setText(selected.first()->text(0));
+        panel->TF_ServerNameOrIP()->setText(selected.first()->text(1));
+    }
+    close();
+}
+
+void Window_SerchLocalNet::Btn_Cancel_Pressed()
+{
+    close();
 }

@@ -1,9 +1,32 @@
 #pragma once
-// The local-network search window, reached through its shared instance. For
-// now it only opens modally over its parent and closes again (Cancel, Escape
-// or the close box); browsing the network comes with the search itself.
+// The local-network search window: lists the SSH services that a service
+// browse finds, each with the name of the network service on whose interface
+// it was seen and a host name made of the instance name and the domain.
+// Select writes the chosen row into the Basic panel's identifier and server
+// fields and closes the window; Cancel closes it. Everything the window makes
+// (interface lists, browse, chore) lives only while it is open: closing it,
+// or the application quitting while it is open, ends the browse and all it
+// started.
+//
+// The list follows the record texts: it is rebuilt whenever they differ from
+// those it was last built from (also when every service has gone, which
+// empties it). A selected row stays selected through rebuilds while a row
+// with the same two cells is rebuilt.
 
 #include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+class AltBGColor_ListBox;
+class NetInterfaceInfo;
+class QPushButton;
+class QTimer;
+
+namespace mDNS {
+class mDNS_Search;
+class mDnsChore;
+} // namespace mDNS
 
 class Window_SerchLocalNet : public QDialog
 {
@@ -16,9 +39,44 @@ public:
 
     ~Window_SerchLocalNet() override;
 
-    // Shows the window modally over parent; returns once it has closed.
+    // Opens the window modally over parent; returns once it has closed (and
+    // been destroyed).
     void ShowModalWithin(QWidget* parent);
+
+    AltBGColor_ListBox* ListBox_SearchLocalNet() const { return mListBox_SearchLocalNet; }
+    QPushButton* Btn_Select() const { return mBtn_Select; }
+    QPushButton* Btn_Cancel() const { return mBtn_Cancel; }
+
+    void Btn_Select_Pressed();
+    void Btn_Cancel_Pressed();
+    void ListBox_SearchLocalNet_SelectionChanged();
+    void Timer_ListUpdate_Action();
+
+    // The browse, while the window is open (null before its opening).
+    mDNS::mDNS_Search* Search() const { return mDNS_Search.get(); }
+    // The interface lists, while the window is open.
+    NetInterfaceInfo* InterfaceInfo() const { return mNetworkInterfaceInfo.get(); }
+
+    // The major version at and above which the interface lists number only
+    // the active interfaces.
+    static constexpr int NewNumberingMajorVersion = 27;
+
+    // Places the window over its parent and starts the browse.
+    void Event_Opening();
 
 private:
     Window_SerchLocalNet();
+    // Ends the browse and drops what the opening made.
+    void Release();
+
+    QPushButton* mBtn_Select = nullptr;
+    QPushButton* mBtn_Cancel = nullptr;
+    AltBGColor_ListBox* mListBox_SearchLocalNet = nullptr;
+    QTimer* mTimer_ListUpdate = nullptr;
+
+    std::unique_ptr<NetInterfaceInfo> mNetworkInterfaceInfo;
+    std::unique_ptr<mDNS::mDNS_Search> mDNS_Search;
+    std::unique_ptr<mDNS::mDnsChore> mDNSChore;
+    QString mSelectedRawStr;
+    QStringList mShownRecords; // the record texts the rows were built from
 };

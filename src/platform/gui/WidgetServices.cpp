@@ -4,6 +4,7 @@
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStyle>
@@ -79,16 +80,20 @@ std::unique_ptr<Platform> createPlatform()
     p->folders = std::make_unique<DesktopFolders>();
     p->appearance = std::make_unique<PaletteAppearance>();
     p->icons = std::make_unique<StyleIcons>();
+    p->displays = std::make_unique<GuiDisplays>();
     p->urls = std::make_unique<DesktopUrls>();
     p->keychains = std::make_unique<KeyringFolderKeychains>();
     p->mounts = std::make_unique<SystemMountTable>();
 #ifdef Q_OS_MACOS
     p->launcher = std::make_unique<SystemLauncher>();
+    p->networkTools = std::make_unique<SystemNetworkTools>();
 #else
     auto launcher =
         std::make_unique<StandInLauncher>(AppStandIns::Root(p->folders->applicationDataFolder()));
     launcher->prepare(p->folders->resourcesFolder());
     p->launcher = std::move(launcher);
+    p->networkTools = std::make_unique<StandInNetworkTools>(
+        QDir(QCoreApplication::applicationDirPath()).filePath(StandInNetworkTools::ProgramName()));
 #endif
     return p;
 }

@@ -1,0 +1,132 @@
+#pragma once
+// The service browse of the local-network search (module mDNS).
+//
+// mDNS_Search runs `dns-sd -B <type>` (on Linux the application's stand-in,
+// see NetworkToolsService) in a shell process of its own, parses each
+// announcement line of its output into a browse event (mDNS_Info), keeps
+// every event in its history and, every 200 ms, replays the history into the
+// record texts: one text per announcement still in force, in the order of the
+// announcements. mDnsChore is the timer that hands the shell's output to the
+// parser.
+//
+// A line cut between two output chunks is carried over and parsed whole.
+// When every service has gone, the record texts are empty. Releasing the
+// search ends the browse and everything it started.
+
+#include "core/IntervalTimer.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class AsyncShellClass;
+class QTimer;
+
+namespace mDNS {
+
+// One browse event: the seven columns of one `dns-sd -B` output line.
+class mDNS_Info
+{
+public:
+    mDNS_Info() = default;
+    // Parses line: split at blanks, empty pieces dropped; words 0 to 6 fill
+    // the seven properties, later words are appended to mInstance with one
+    // blank before each. Properties without a word stay empty.
+    explicit mDNS_Info(const QString& line);
+
+    QString mTimeStamp;
+    QString mAddRemoveState; // "Add" or "Rmv"
+    QString mFlag;
+    QString mInterface; // the interface number, decimal
+    QString mDomain;    // with its trailing dot
+    QString mServiceType;
+    QString mInstance;
+
+    // The seven properties joined by "," (nothing escaped).
+    QString RecordText() const;
+};
+
+// Whether line is one of the browse's header lines ("Browsing for ...",
+// "DATE: ...", "... ...STARTING...", "Timestamp ...").
+bool IsHeaderLine(const QString& line);
+
+// The events still in force after replaying history from its oldest event:
+// "Add" appends, "Rmv" takes out every survivor with the same interface and
+// instance name (letter case ignored), anything else is passed over.
+QList<mDNS_Info> Survivors(const QList<mDNS_Info>& history);
+
+// What the search window shows of one record text.
+struct RecordFields
+{
+    qint64 interfaceNumber = 0;
+    // The instance name (commas and all), ".", and the domain without its
+    // trailing dot: "Bob's MacBook Pro.local".
+    QString hostName;
+};
+// The fields of a record text; nothing when it has fewer than seven pieces.
+// The first six pieces hold no comma; whatever follows the sixth comma is the
+// instance name.
+std::optional<RecordFields> ParseRecordText(const QString& record);
+
+class mDNS_Search : public QObject
+{
+    Q_OBJECT
+public:
+    // Makes the shell (asynchronous, pump every 250 ms) and starts the record
+    // timer (200 ms). No process runs yet.
+    mDNS_Search();
+    // Stops the record timer and ends the browse.
+    ~mDNS_Search() override;
+
+    // The record texts (the list itself).
+    const QStringList& GetListStr() const { return mDnsInfoStrList; }
+    // Parses one chunk of the browse's output into the event history.
+    void GenerateDNSSDInfo(const QString& chunk);
+    // Queues the browse for serviceType ("_ssh._tcp.") on the shell; the
+    // pump's next tick starts it.
+    void StartSearch(const QString& serviceType);
+    AsyncShellClass* GetAsyncShell() const { return mAsyncShwll.get(); }
+
+    // The event history, oldest first.
+    const QList<mDNS_Info>& History() const { return mDNS_SD_InfoList; }
+    // One turn of the record timer.
+    void TimerAction();
+
+    // The longest unfinished line kept for the next chunk; a longer one is
+    // dropped.
+    static constexpr qsizetype MaxCarriedLine = 64 * 1024;
+
+private:
+    std::unique_ptr<QTimer> mTimer;
+    QList<mDNS_Info> mDNS_SD_InfoList;
+    QStringList mDnsInfoStrList;
+    std::unique_ptr<AsyncShellClass> mAsyncShwll;
+    QString mUnfinishedLine;
+};
+
+// The timer that feeds the browse's output to its parser.
+class mDnsChore : public IntervalTimer
+{
+    Q_OBJECT
+public:
+    explicit mDnsChore(QObject* parent = nullptr);
+    ~mDnsChore() override;
+
+    // Keeps search and sets the next period; the interval stays as it was.
+    void Prepare(mDNS_Search* search, int milliseconds);
+    // Starts the timer when a search has been given.
+    void StartTimer();
+    // One tick: parses every waiting chunk, then moves the next tick onto the
+    // interval's millisecond mark.
+    void Event_Action();
+
+private:
+    QPointer<mDNS_Search> mDnsSdSerch;
+};
+
+} // namespace mDNS

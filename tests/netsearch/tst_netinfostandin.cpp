@@ -1,0 +1,275 @@
+// The Linux stand-in for ifconfig, networksetup and dns-sd: its translation
+// of avahi's browse events, of the kernel's interfaces and of NetworkManager's
+// connections into the macOS formats, and what the network search's own
+// parsers make of its output; then the program itself.
+
+#include "NetSearchFixtures.h"
+#include "netsearch/NetInfoStandIn.h"
+#include "netsearch/NetInterfaceInfo.h"
+#include "netsearch/mDNS.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <net/if.h>
+
+using namespace NetInfoStandIn;
+
+namespace {
+const QDateTime When(QDate(2031, 9, 9), QTime(10, 15, 2, 350));
+
+InterfaceDescription Iface(int index, const char* name, unsigned flags)
+{
+    InterfaceDescription d;
+    d.index = index;
+    d.name = QString::fromLatin1(name);
+    d.flags = flags;
+    d.mtu = 1500;
+    return d;
+}
+
+QString RunStandIn(const QStringList& args, int* code = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(QM_BINARY_DIR "/bin/quillmere-netinfo"), args);
+    if (!p.waitForFinished(10000))
+        p.kill();
+    if (code)
+        *code = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+class TestNetInfoStandIn : public QObject
+{
+    Q_OBJECT
+private slots:
+    void unescaping_data();
+    void unescaping();
+    void avahiLines_data();
+    void avahiLines();
+    void browseTranslation_data();
+    void browseTranslation();
+    void dnsSdFormatReadsBack();
+    void interfacesNumberedByIndex();
+    void serviceOrder();
+    void nmcliConnections();
+    void programPrintsThisMachine();
+};
+
+void TestNetInfoStandIn::unescaping_data()
+{
+    QTest::addColumn<QString>("escaped");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blank and quote") << "Bob\\039s\\032MacBook\\032Pro"
+                                     << "Bob's MacBook Pro";
+    QTest::newRow("dot and backslash") << "a\\.b\\\\c"
+                                       << "a.b\\c";
+    QTest::newRow("shell text") << "x\\036\\040touch\\032CANARY\\041"
+                                << "x$(touch CANARY)";
+    QTest::newRow("utf-8 bytes") << "caf\\195\\169" << QString::fromUtf8("café");
+    QTest::newRow("utf-8 as is") << QString::fromUtf8("café") << QString::fromUtf8("café");
+    QTest::newRow("semicolon") << "a\\059b"
+                               << "a;b";
+    QTest::newRow("line feed") << "a\\010b" << QString("a\nb");
+    QTest::newRow("too large") << "a\\999"
+                               << "a999";
+    QTest::newRow("two digits") << "a\\03"
+                                << "a03";
+    QTest::newRow("lone backslash at end") << "a\\"
+                                           << "a\\";
+}
+
+void TestNetInfoStandIn::unescaping()
+{
+    QFETCH(QString, escaped);
+    QFETCH(QString, name);
+    QCOMPARE(UnescapeAvahiLabel(escaped), name);
+}
+
+void TestNetInfoStandIn::avahiLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("parsed");
+    QTest::addColumn<QStringList>("fields"); // added, interface, protocol, name, type, domain
+    QTest::newRow("add") << "+;eth0;IPv4;Bob\\039s\\032MacBook\\032Pro;_ssh._tcp;local" << true
+                         << QStringList{"+",         "eth0", "IPv4", "Bob's MacBook Pro",
+                                        "_ssh._tcp", "local"};
+    QTest::newRow("remove") << "-;wlo1;IPv6;nas;_ssh._tcp;local" << true
+                            << QStringList{"-", "wlo1", "IPv6", "nas", "_ssh._tcp", "local"};
+    // A name can't start a line of its own or carry a tab into the columns.
+    QTest::newRow("control characters")
+        << "+;eth0;IPv4;a\\010b\\009c\\127d\\226\\128\\168e;_ssh._tcp;local" << true
+        << QStringList{"+",
+                       "eth0",
+                       "IPv4",
+                       QString::fromUtf8("a\xEF\xBF\xBD"
+                                         "b\xEF\xBF\xBD"
+                                         "c\xEF\xBF\xBD"
+                                         "d\xEF\xBF\xBD"
+                                         "e"),
+                       "_ssh._tcp",
+                       "local"};
+    QTest::newRow("resolved") << "=;eth0;IPv4;nas;_ssh._tcp;local;nas.local;192.0.2.1;22;" << false
+                              << QStringList{};
+    QTest::newRow("error") << "Failed to create client object: Daemon not running" << false
+                           << QStringList{};
+    QTest::newRow("short") << "+;eth0;IPv4;nas" << false << QStringList{};
+    QTest::newRow("empty") << "" << false << QStringList{};
+}
+
+void TestNetInfoStandIn::avahiLines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, parsed);
+    QFETCH(QStringList, fields);
+    const std::optional<AvahiEvent> e = ParseAvahiLine(line);
+    QCOMPARE(bool(e), parsed);
+    if (e)
+        QCOMPARE((QStringList{e->added ? "+" : "-", e->interfaceName, e->protocol, e->name, e->type,
+                              e->domain}),
+                 fields);
+}
+
+void TestNetInfoStandIn::browseTranslation_data()
+{
+    QTest::addColumn<QStringList>("lines"); // "<avahi line>@<index>"
+    QTest::addColumn<QStringList>("out");   // "<Add|Rmv> <index> <name>"
+    QTest::newRow("IPv4 and IPv6 merged")
+        << QStringList{"+;eth0;IPv4;nas;_ssh._tcp;local@2", "+;eth0;IPv6;nas;_ssh._tcp;local@2",
+                       "-;eth0;IPv4;nas;_ssh._tcp;local@2", "-;eth0;IPv6;nas;_ssh._tcp;local@2"}
+        << QStringList{"Add 2 nas", "Rmv 2 nas"};
+    QTest::newRow("two interfaces")
+        << QStringList{"+;eth0;IPv4;nas;_ssh._tcp;local@2", "+;wlo1;IPv4;nas;_ssh._tcp;local@3",
+                       "-;eth0;IPv4;nas;_ssh._tcp;local@2"}
+        << QStringList{"Add 2 nas", "Add 3 nas", "Rmv 2 nas"};
+    QTest::newRow("removal of the unseen")
+        << QStringList{"-;eth0;IPv4;nas;_ssh._tcp;local@2"} << QStringList{};
+    QTest::newRow("repeated report") << QStringList{"+;eth0;IPv6;a\\032b;_ssh._tcp;local@2",
+                                                    "+;eth0;IPv6;a\\032b;_ssh._tcp;local@2",
+                                                    "-;eth0;IPv6;a\\032b;_ssh._tcp;local@2"}
+                                     << QStringList{"Add 2 a b", "Rmv 2 a b"};
+    QTest::newRow("back again") << QStringList{"+;eth0;IPv4;nas;_ssh._tcp;local@2",
+                                               "-;eth0;IPv4;nas;_ssh._tcp;local@2",
+                                               "+;eth0;IPv6;nas;_ssh._tcp;local@2"}
+                                << QStringList{"Add 2 nas", "Rmv 2 nas", "Add 2 nas"};
+}
+
+void TestNetInfoStandIn::browseTranslation()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, out);
+    BrowseTranslator translator;
+    QStringList got;
+    for (const QString& l : lines) {
+        const std::optional<AvahiEvent> e = ParseAvahiLine(l.section('@', 0, 0));
+        QVERIFY(e);
+        const QString line = translator.Translate(*e, l.section('@', 1).toInt(), When);
+        if (line.isEmpty())
+            continue;
+        const mDNS::mDNS_Info event(line);
+        got << event.mAddRemoveState + " " + event.mInterface + " " + event.mInstance;
+    }
+    QCOMPARE(got, out);
+}
+
+void TestNetInfoStandIn::dnsSdFormatReadsBack()
+{
+    // Column for column as dns-sd prints.
+    QCOMPARE(DnsSdLine(When, true, 4, "local", "_ssh._tcp", "build  box"),
+             QString("10:15:02.350  Add        2   4 local.               _ssh._tcp.           "
+                     "build  box"));
+    QCOMPARE(DnsSdHeader("_ssh._tcp.", When),
+             (QStringList{"Browsing for _ssh._tcp.", "DATE: ---Tue 09 Sep 2031---",
+                          "10:15:02.350  ...STARTING...",
+                          "Timestamp     A/R    Flags  if Domain               Service Type     "
+                          "    Instance Name"}));
+
+    // What the browse parser makes of it.
+    mDNS::mDNS_Search search;
+    QString output = DnsSdHeader("_ssh._tcp.", When).join('\n') + '\n';
+    for (const char* name : {"Bob's MacBook Pro", "x$(touch CANARY)", "a,b"})
+        output += DnsSdLine(When, true, 2, "local", "_ssh._tcp", QString::fromUtf8(name)) + '\n';
+    output += DnsSdLine(When, false, 2, "local", "_ssh._tcp", "a,b") + '\n';
+    search.GenerateDNSSDInfo(output);
+    search.TimerAction();
+    QStringList hosts;
+    for (const QString& r : search.GetListStr())
+        hosts << mDNS::ParseRecordText(r)->hostName;
+    QCOMPARE(hosts, (QStringList{"Bob's MacBook Pro.local", "x$(touch CANARY).local"}));
+}
+
+void TestNetInfoStandIn::interfacesNumberedByIndex()
+{
+    InterfaceDescription eth =
+        Iface(4, "eth0", FlagUp | FlagBroadcast | FlagRunning | FlagMulticast);
+    eth.ether = "02:00:00:00:00:04";
+    eth.inet << "192.0.2.4";
+    eth.inet6 << "fe80::4";
+    // Out of order, index 2 and 3 missing, index 1 twice.
+    const QString text =
+        IfconfigText({eth, Iface(1, "lo", FlagUp | FlagLoopback | FlagRunning),
+                      Iface(5, "wlo1", FlagUp | FlagBroadcast), Iface(1, "dup", FlagUp)});
+    QVERIFY(text.startsWith("lo: flags=49<UP,LOOPBACK,RUNNING> mtu 1500\n\tindex 1\n"));
+    QVERIFY(text.contains("eth0: flags=1043<UP,BROADCAST,RUNNING,MULTICAST> mtu 1500\n\tindex "
+                          "4\n\tether 02:00:00:00:00:04\n\tinet 192.0.2.4\n\tinet6 "
+                          "fe80::4\n\tstatus: active\n"));
+    QVERIFY(text.contains("wlo1: flags=3<UP,BROADCAST> mtu 1500\n\tindex 5\n\tstatus: inactive\n"));
+
+    FedInterfaceInfo<NetInterfaceInfo> info(text, QString());
+    const QStringList expected{"", "lo", "", "", "eth0", "wlo1", ""};
+    for (int n = 0; n < expected.size(); ++n)
+        QCOMPARE(info.GetIFID(n), expected.at(n));
+}
+
+void TestNetInfoStandIn::serviceOrder()
+{
+    const QList<InterfaceDescription> list{Iface(1, "lo", FlagLoopback | FlagUp),
+                                           Iface(2, "eth0", FlagUp), Iface(3, "wlo1", FlagUp),
+                                           Iface(4, "veth9", 0)};
+    const QString text = ServiceOrderText(
+        list, {{"eth0", "Wired connection 1"}, {"wlo1", "Home (5 GHz)\n(99) x"}}, {"wlo1"});
+    QCOMPARE(text,
+             QString::fromUtf8(
+                 "An asterisk (*) denotes that a network service is disabled.\n"
+                 "(1) Wired connection 1\n(Hardware Port: Ethernet, Device: eth0)\n\n"
+                 "(2) Home (5 GHz)\xEF\xBF\xBD(99) x\n(Hardware Port: Wi-Fi, Device: wlo1)\n\n"
+                 "(3) veth9\n(Hardware Port: Ethernet, Device: veth9)\n\n"));
+    FedInterfaceInfo<NetInterfaceInfo> info(QString(), text);
+    QCOMPARE(info.GetNetConfigName("eth0"), QString("Wired connection 1"));
+    QCOMPARE(info.GetNetConfigName("wlo1"), QString::fromUtf8("Home (5 GHz)\xEF\xBF\xBD(99) x"));
+    QCOMPARE(info.GetNetConfigName("veth9"), QString("veth9"));
+    QCOMPARE(info.GetNetConfigName("lo"), QString());
+}
+
+void TestNetInfoStandIn::nmcliConnections()
+{
+    const QHash<QString, QString> c =
+        ParseNmcliConnections("eth0:Wired connection 1\nwlo1:Caf\\:e \\\\ Bar\nlo:lo\n"
+                              "eth1:\np2p-dev-wlo1:--\n\n");
+    QCOMPARE(c.value("eth0"), QString("Wired connection 1"));
+    QCOMPARE(c.value("wlo1"), QString("Caf:e \\ Bar"));
+    QCOMPARE(c.value("lo"), QString("lo"));
+    QVERIFY(!c.contains("eth1"));
+    QVERIFY(!c.contains("p2p-dev-wlo1"));
+}
+
+void TestNetInfoStandIn::programPrintsThisMachine()
+{
+    int code = -1;
+    const QString ifconfig = RunStandIn({"ifconfig"}, &code);
+    QCOMPARE(code, 0);
+    FedInterfaceInfo<NetInterfaceInfo> info(ifconfig, QString());
+    QCOMPARE(info.GetIFID(if_nametoindex("lo")), QString("lo"));
+
+    const QString order = RunStandIn({"networksetup", "-listnetworkserviceorder"}, &code);
+    QCOMPARE(code, 0);
+    QVERIFY(order.startsWith("An asterisk (*)"));
+    QVERIFY(!order.contains("Device: lo)"));
+
+    RunStandIn({"dns-sd"}, &code);
+    QCOMPARE(code, 2);
+}
+
+QTEST_GUILESS_MAIN(TestNetInfoStandIn)
+#include "tst_netinfostandin.moc"
