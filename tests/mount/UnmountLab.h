@@ -89,6 +89,8 @@ public:
         QString password;
         // Answered only once this holds (checked at each turn).
         std::function<bool()> when;
+        // Submitted with the Return key instead of a click.
+        bool byReturn = false;
     };
 
     explicit Answerer(QList<Answer> answers) : mAnswers(std::move(answers))
@@ -117,7 +119,10 @@ private:
         const Answer answer = mAnswers.takeFirst();
         prompts << dialog->TextField_ServerPrompt()->text();
         dialog->TextField_Password()->setText(answer.password);
-        QTest::mouseClick(dialog->Btn_Submit(), Qt::LeftButton);
+        if (answer.byReturn)
+            QTest::keyClick(dialog->TextField_Password(), Qt::Key_Return);
+        else
+            QTest::mouseClick(dialog->Btn_Submit(), Qt::LeftButton);
         ++answered;
     }
 

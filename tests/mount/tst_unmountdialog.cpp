@@ -232,7 +232,8 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
     Open();
     ConsoleTextArea* console = mDialog->TextArea_console();
     const QString secret = QStringLiteral("s3cret word");
-    Answerer user({{secret, {}}});
+    // Typed with blanks around it and sent with Return: it arrives trimmed.
+    Answerer user({{"  " + secret + " ", {}, true}});
     // The prompt is put together so that the typed line does not hold it.
     Type(QStringLiteral("bash -c 'read -s -p \"Pass\"\"word: \" pw; printf %s \"$pw\" > got'"));
     QTRY_COMPARE_WITH_TIMEOUT(user.answered, 1, Wait);
