@@ -7,6 +7,7 @@
 // Goal on the development machine: the whole transfer within 1 s, no gap
 // above 50 ms.
 
+#include "BenchLoop.h"
 #include "core/AsyncShellClass.h"
 #include "platform/ShellQuote.h"
 
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+using namespace BenchLoop;
 
 namespace {
 
@@ -40,46 +43,6 @@ QByteArray makeData()
     data += '\n';
     return data;
 }
-
-// Runs the event loop until done() answers true or ms have passed; answers
-// whether done() did.
-template <typename Done> bool spin(int ms, Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
-struct GapMeter
-{
-    QTimer beat;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 largest = 0;
-    void start()
-    {
-        beat.setInterval(0);
-        QObject::connect(&beat, &QTimer::timeout, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            largest = std::max(largest, now - last);
-            last = now;
-        });
-        clock.start();
-        last = 0;
-        largest = 0;
-        beat.start();
-    }
-    double stopMs()
-    {
-        beat.stop();
-        return static_cast<double>(largest) / 1e6;
-    }
-};
 
 } // namespace
 

@@ -40,6 +40,12 @@ if [ ! -e /Volumes ]; then
     fi
 fi
 
+# Users mount their own sshfs volumes through /dev/fuse, which Debian's udev
+# rule opens to everybody (mode 0666); a container may make it root's only.
+if [ -c /dev/fuse ] && [ "$(id -u)" -eq 0 ]; then
+    chmod 0666 /dev/fuse
+fi
+
 # Generated command lines call /usr/local/bin/sshfs.
 if [ ! -e /usr/local/bin/sshfs ] && [ ! -L /usr/local/bin/sshfs ]; then
     if [ "$(id -u)" -eq 0 ] && command -v sshfs >/dev/null; then

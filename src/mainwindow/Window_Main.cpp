@@ -9,6 +9,7 @@
 #include "core/gui/BMUtility.h"
 #include "core/gui/MainMenuBar.h"
 #include "mainwindow/MainWindowRules.h"
+#include "mount/gui/UnMountProcess.h"
 #include "mount/sshfswrapper.h"
 #include "netsearch/gui/Window_SerchLocalNet.h"
 #include "panels/ALTCaptionDesktopButton.h"
@@ -23,6 +24,7 @@
 #include "panels/OptionCB_WithTextField.h"
 #include "panels/OptionCheckBox.h"
 #include "platform/Platform.h"
+#include "platform/gui/InputHold.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -405,6 +407,18 @@ void Window_Main::Event_Opening()
     mWrapper->setPasswordSource([panel = QPointer<Container_BasicPanel>(mContainer_BasicPanel1)] {
         return panel ? panel->DesclosePassword_TextField1()->text() : QString();
     });
+    // While the library call runs the window takes no input but keeps painting.
+    mWrapper->setBusyHook([this](bool busy) {
+        if (busy) {
+            mMountHold = std::make_unique<InputHold>();
+            return;
+        }
+        if (mMountHold) {
+            for (const QPointer<QWidget>& window : mMountHold->closeRequested())
+                mCloseAfterMount << window;
+            mMountHold.reset();
+        }
+    });
 
     // 5. The title with the version.
     if (const App* app = App::instance())
@@ -434,6 +448,12 @@ void Window_Main::Event_Closing()
 
 void Window_Main::closeEvent(QCloseEvent* event)
 {
+    if (mWrapper && mWrapper->IsMounting()) {
+        // Closed once the mount call is over.
+        mCloseAfterMount << QPointer<QWidget>(this);
+        event->ignore();
+        return;
+    }
     Close();
     // A closed window is not reused: the accessor makes a new one from now on.
     if (gMain == this)
@@ -679,12 +699,19 @@ void Window_Main::Btn_Mount_Pressed()
     if (RequiredFieldsRefused())
         return;
     if (Platform::get().keys->optionKeyDown()) {
-        // This road opens the unmount dialog, which the program does not have
-        // yet: nothing opens.
+        UnMountProcess(Platform::get().folders->volumesFolder(), Globals::mAsyncShell)
+            .ShowUnMountDialog(this);
         return;
     }
-    if (mWrapper)
-        mWrapper->DoMount();
+    if (!mWrapper || mWrapper->IsMounting())
+        return;
+    mWrapper->DoMount();
+    // Windows asked to close while the call ran close now.
+    const QList<QPointer<QWidget>> closing = std::exchange(mCloseAfterMount, {});
+    for (const QPointer<QWidget>& window : closing) {
+        if (window)
+            window->close();
+    }
 }
 
 void Window_Main::Btn_Mount_Opening()

@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -28,6 +29,7 @@ class ALTCaptionDesktopButton;
 class AltBGColor_ListBox;
 class Container_BevelBtn;
 class Fence;
+class InputHold;
 class QAction;
 class QGroupBox;
 class QLineEdit;
@@ -187,6 +189,10 @@ private:
     // The last generated command line: (quoted, plain); none before the first Generate.
     std::optional<std::pair<QString, QString>> mCommandLine;
     std::unique_ptr<sshfswrapper> mWrapper;
+    // Input held away while a direct mount runs, and the windows whose
+    // closing was asked for meanwhile.
+    std::unique_ptr<InputHold> mMountHold;
+    QList<QPointer<QWidget>> mCloseAfterMount;
 
     QWidget* mContent = nullptr;
     QLineEdit* mTF_CmdLineArea = nullptr;

@@ -6,7 +6,10 @@
 #include "platform/Platform.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QLibrary>
+
+#include <thread>
 
 namespace {
 
@@ -73,6 +76,11 @@ void sshfswrapper::setPasswordSource(std::function<QString()> source)
     mPasswordSource = std::move(source);
 }
 
+void sshfswrapper::setBusyHook(std::function<void(bool)> hook)
+{
+    mBusyHook = std::move(hook);
+}
+
 void sshfswrapper::setLibraryFile(const QString& file)
 {
     mLibraryFile = file;
@@ -87,6 +95,8 @@ QString sshfswrapper::libraryFile() const
 
 void sshfswrapper::DoMount()
 {
+    if (mMounting)
+        return;
     if (mUserAndHostStr.isEmpty() || mRemotePath.isEmpty() || mMountPoint.isEmpty())
         return;
 
@@ -115,9 +125,25 @@ void sshfswrapper::DoMount()
     QByteArray password = mPasswordStr.toUtf8();
     QByteArray options = mExtraOptionsStr.toUtf8();
 
-    const std::int32_t code =
-        mountFunction(userAndHost.constData(), remotePath.constData(), mountPoint.constData(),
-                      password.constData(), options.constData());
+    mMounting = true;
+    if (mBusyHook)
+        mBusyHook(true);
+    std::int32_t code = 0;
+    {
+        // The loop ends when the call's thread says so, or at once when the
+        // application is quitting; either way the thread is waited for.
+        QEventLoop wait;
+        std::thread call([&] {
+            code = mountFunction(userAndHost.constData(), remotePath.constData(),
+                                 mountPoint.constData(), password.constData(), options.constData());
+            QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        wait.exec();
+        call.join();
+    }
+    mMounting = false;
+    if (mBusyHook)
+        mBusyHook(false);
 
     wipe(password);
     userAndHost.clear();

@@ -3,6 +3,11 @@
 // line and mounts them directly through the mount library, without a
 // terminal. The library is loaded at every mount from the application's
 // frameworks folder; a non-zero result is reported in one message box.
+//
+// The library call (bounded by the library's own deadline) runs on a thread
+// of its own while DoMount waits in an event loop, so that windows keep
+// painting; the busy hook tells the caller when to hold input away and show
+// that it is busy. A second DoMount while one runs does nothing.
 
 #include "voskel3/voskel3.h"
 
@@ -23,7 +28,14 @@ public:
 
     // Mounts with the stored values and the password of the Basic panel.
     // Throws AppException when the library or its function can't be found.
+    // Returns once the call is over and its result reported; when the
+    // application quits meanwhile, it still waits for the call to end.
     void DoMount();
+    // Whether a DoMount is running.
+    bool IsMounting() const { return mMounting; }
+    // Called with true just before the library call starts and with false
+    // once it is over, before the result is reported.
+    void setBusyHook(std::function<void(bool)> hook);
 
     // Stored as given (the quoted renderings of the command line).
     void UserAndHost(const QString& value);
@@ -59,7 +71,9 @@ private:
     QStringList mOptionList;
 
     std::function<QString()> mPasswordSource;
+    std::function<void(bool)> mBusyHook;
     QString mLibraryFile;
+    bool mMounting = false;
 
     friend class TestSshfsWrapper;
 };

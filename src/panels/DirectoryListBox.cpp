@@ -1,12 +1,9 @@
 #include "panels/DirectoryListBox.h"
 
+#include "platform/FolderListing.h"
+
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-constexpr QDir::Filters kAllChildren =
-    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-}
 
 DirectoryListBox::DirectoryListBox(QWidget* parent) : AltBGColor_ListBox(parent)
 {
@@ -17,6 +14,11 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : AltBGColor_ListBox(parent)
 QString DirectoryListBox::EmptyText()
 {
     return QStringLiteral("Empty");
+}
+
+QString DirectoryListBox::UnknownText()
+{
+    return QStringLiteral("?");
 }
 
 void DirectoryListBox::SetBaseDir(const QString& path)
@@ -50,18 +52,24 @@ void DirectoryListBox::SearchDirectory()
         return;
     clear();
 
-    const QFileInfoList children = QDir(mBaseDirectory).entryInfoList(kAllChildren, QDir::Unsorted);
-    for (const QFileInfo& child : children) {
-        if (CheckSkipList(child.fileName(), mExclusiveList))
+    QStringList paths;
+    QStringList names;
+    for (const QString& name : FolderListing::Names(mBaseDirectory)) {
+        if (CheckSkipList(name, mExclusiveList))
             continue;
-        // Links are followed: a link to a folder counts the folder's items.
-        qsizetype count = 0;
-        if (child.isDir())
-            count = QDir(child.filePath()).entryList(kAllChildren).size();
-        const QString items = count < 1 ? EmptyText() : QString::number(count);
+        names << name;
+        paths << QDir(mBaseDirectory).filePath(name);
+    }
+    // A child that does not answer in time (a hung mount) shows UnknownText.
+    const QList<qsizetype> counts = FolderListing::ItemCounts(paths, CountLimitMs);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qsizetype count = counts.at(i);
+        const QString items = count == FolderListing::Unknown ? UnknownText()
+                              : count < 1                     ? EmptyText()
+                                                              : QString::number(count);
         // The row's path is the base folder as given followed by the child's name.
-        auto* row = new QTreeWidgetItem(QStringList{mBaseDirectory + child.fileName(), items});
-        row->setData(0, Qt::UserRole, child.filePath());
+        auto* row = new QTreeWidgetItem(QStringList{mBaseDirectory + names.at(i), items});
+        row->setData(0, Qt::UserRole, paths.at(i));
         addTopLevelItem(row);
     }
 }

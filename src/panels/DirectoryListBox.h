@@ -17,13 +17,19 @@ public:
     // Names containing any of these (letter case ignored) are not listed.
     void SetExclusiveList(const QStringList& list);
     // Refills the rows from the base folder; leaves them as they are when the
-    // folder does not exist.
+    // folder does not exist. Each row's tag (Qt::UserRole of column 0) is the
+    // child's path. The children are counted on threads of their own, so a
+    // mount that no longer answers holds the list up for CountLimitMs at most.
     void SearchDirectory();
 
     QString BaseDirectory() const { return mBaseDirectory; }
 
     // Column 1's text for a child without items.
     static QString EmptyText();
+    // Column 1's text for a child whose items could not be counted in time.
+    static QString UnknownText();
+    // How long a refill waits for the item counts, in all.
+    static constexpr int CountLimitMs = 1000;
 
 private:
     static bool CheckSkipList(const QString& name, const QStringList& list);

@@ -113,12 +113,22 @@ bool Build(const QString& root, const QStringList& searchPath, const QString& op
         place(applications, launcher);
     place(utilities, DefaultTerminal());
 
-    QFile source(openProgram);
-    if (!source.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "cannot read" << openProgram << ":" << source.errorString();
+    return PlaceProgram(root, openProgram, QStringLiteral("open")) && ok;
+}
+
+bool PlaceProgram(const QString& root, const QString& program, const QString& name)
+{
+    const QDir bin(OpenProgramFolder(root));
+    if (!QDir().mkpath(bin.path())) {
+        qWarning().noquote() << "cannot make" << bin.path();
         return false;
     }
-    return writeExecutable(bin.filePath(QStringLiteral("open")), source.readAll()) && ok;
+    QFile source(program);
+    if (!source.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "cannot read" << program << ":" << source.errorString();
+        return false;
+    }
+    return writeExecutable(bin.filePath(name), source.readAll());
 }
 
 } // namespace AppStandIns

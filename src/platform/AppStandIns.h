@@ -9,7 +9,8 @@
 // ("Alacritty.app", "kitty.app", ...), and "Utilities/Terminal.app" starts the
 // desktop's default terminal. Beside it, "bin/open" is our own `open`
 // (resources/quillmere-open), which the background shell finds first on its
-// PATH.
+// PATH; so is our `umount` (resources/quillmere-umount), which falls back to
+// fusermount3 where the system's umount refuses a user's own FUSE mount.
 
 #include <QList>
 #include <QString>
@@ -40,5 +41,9 @@ QString OpenProgramFolder(const QString& root);
 // terminal when there is one, and copies openProgram to bin/open. Answers
 // false, with a warning logged, when something could not be written.
 bool Build(const QString& root, const QStringList& searchPath, const QString& openProgram);
+
+// Copies program into the folder that holds `open`, as name, executable.
+// Answers false, with a warning logged, when that fails.
+bool PlaceProgram(const QString& root, const QString& program, const QString& name);
 
 } // namespace AppStandIns

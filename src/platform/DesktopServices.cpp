@@ -1,6 +1,7 @@
 #include "platform/DesktopServices.h"
 
 #include "platform/AppStandIns.h"
+#include "voskel3/MountTable.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -193,11 +194,31 @@ void StandInLauncher::prepare(const QString& resourcesFolder)
     AppStandIns::Build(mRoot,
                        qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts),
                        QDir(resourcesFolder).filePath(QStringLiteral("quillmere-open")));
+    AppStandIns::PlaceProgram(mRoot,
+                              QDir(resourcesFolder).filePath(QStringLiteral("quillmere-umount")),
+                              QStringLiteral("umount"));
 }
 
 QString StandInLauncher::openProgramFolder() const
 {
     return AppStandIns::OpenProgramFolder(mRoot);
+}
+
+QStringList SystemMountTable::mountPoints() const
+{
+    QStringList points;
+#ifdef Q_OS_LINUX
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return points;
+    // "id parent major:minor root mount-point options ..."
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4)
+            points << QString::fromUtf8(voskel3::decodeMountField(fields.at(4).toStdString()));
+    }
+#endif
+    return points;
 }
 
 StandInNetworkTools::StandInNetworkTools(QString standInProgram)

@@ -103,6 +103,13 @@ private:
     QString mRoot;
 };
 
+// Linux: /proc/self/mountinfo; elsewhere: nothing is known to be mounted.
+class SystemMountTable : public MountTableService
+{
+public:
+    QStringList mountPoints() const override;
+};
+
 // The system's own `ifconfig`, `networksetup` and `dns-sd` (macOS).
 class SystemNetworkTools : public NetworkToolsService
 {

@@ -17,6 +17,14 @@ QString FolderService::homeFolderShellPath() const
     return ShellQuote::quote(homeFolder());
 }
 
+bool MountTableService::isMountPoint(const QString& path) const
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return mountPoints().contains(p);
+}
+
 Platform& Platform::get()
 {
     auto& p = installed();

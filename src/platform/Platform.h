@@ -170,6 +170,19 @@ public:
     virtual QString openProgramFolder() const = 0;
 };
 
+// The system's table of mounts: which folders are mount points now. Read
+// without touching the mounted file systems, so a dead mount or one that the
+// user may not list (another user's FUSE mount) is still seen.
+class MountTableService
+{
+public:
+    virtual ~MountTableService() = default;
+    // The absolute paths of the mount points.
+    virtual QStringList mountPoints() const = 0;
+    // Whether path (absolute; a trailing "/" is ignored) is a mount point.
+    bool isMountPoint(const QString& path) const;
+};
+
 // The programs the local-network search reads: `ifconfig`, `networksetup` and
 // `dns-sd` on macOS. Linux has no `networksetup` or `dns-sd` and its
 // `ifconfig` prints another layout, so there the application's own stand-in
@@ -206,6 +219,7 @@ public:
     std::unique_ptr<UrlService> urls;
     std::unique_ptr<KeychainService> keychains;
     std::unique_ptr<LauncherService> launcher;
+    std::unique_ptr<MountTableService> mounts;
     std::unique_ptr<NetworkToolsService> networkTools;
 
     // The installed platform. Installing replaces the previous one.

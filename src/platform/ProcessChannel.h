@@ -36,6 +36,10 @@ public:
     // The bytes written to the process that nothing has read yet; once it has
     // ended, those it never read (0 when that is not known).
     virtual qint64 UnreadInput() const { return 0; }
+    // The process group that holds the terminal's foreground now (the
+    // process's own id while it reads the terminal itself), or 0 when the
+    // process has no terminal.
+    virtual qint64 ForegroundGroup() const { return 0; }
 
 signals:
     // Output (standard output and error together) as it arrives.

@@ -223,3 +223,11 @@ void PtyProcess::Close()
     }
     Release();
 }
+
+qint64 PtyProcess::ForegroundGroup() const
+{
+    if (mMaster < 0)
+        return 0;
+    const pid_t group = ::tcgetpgrp(mMaster);
+    return group > 0 ? group : 0;
+}

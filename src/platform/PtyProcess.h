@@ -28,6 +28,7 @@ public:
     void Close() override;
     qint64 Pid() const override { return mPid; }
     qint64 UnreadInput() const override;
+    qint64 ForegroundGroup() const override;
 
 private:
     void Read();

@@ -38,6 +38,11 @@ qint64 ShellProcess::PID() const
     return mChannel ? mChannel->Pid() : 0;
 }
 
+qint64 ShellProcess::ForegroundProcessGroup() const
+{
+    return mChannel ? mChannel->ForegroundGroup() : 0;
+}
+
 QProcessEnvironment ShellProcess::Environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

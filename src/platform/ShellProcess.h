@@ -88,6 +88,10 @@ public:
 
     // The running process's id, or 0.
     qint64 PID() const;
+    // Interactive mode: the process group that holds the terminal's
+    // foreground now (the shell's own id while the shell itself reads it), or
+    // 0 when there is no terminal.
+    qint64 ForegroundProcessGroup() const;
     // The exit status of the last process that ended (-1 when it was killed).
     int ExitCode() const { return mExitCode; }
     // The line end that WriteLine adds.

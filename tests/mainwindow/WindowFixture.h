@@ -5,6 +5,7 @@
 // is sent.
 
 #include "FakePlatform.h"
+#include "QuitReset.h"
 #include "RecordingMountLibrary.h"
 #include "core/AsyncShellClass.h"
 #include "core/GlobalsShell.h"
@@ -72,6 +73,7 @@ public:
             window->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             delete window.data();
+            ForgetQuit();
         }
         Globals::DisposeAsyncShell();
         Globals::mPromptStack.reset();

@@ -1,6 +1,7 @@
 // The command-line actions of the main window: Generate, Copy, Save (and the
 // File menu's save item) and Mount, on the real window and panels.
 
+#include "ModalSteps.h"
 #include "WindowFixture.h"
 #include "core/AsyncShellClass.h"
 #include "core/GlobalsShell.h"
@@ -448,9 +449,12 @@ void TestCmdLineActions::mountRoads()
     f.window->Btn_GenerateCmdLine_Pressed();
     f.Basic()->DesclosePassword_TextField1()->setText("  secret  ");
 
-    // With Option held nothing mounts (the unmount dialog's road).
+    // With Option held the unmount dialog opens and nothing mounts.
     f.fake.keys.option = true;
+    bool opened = false;
+    WhenDialogUp("Window_UnMountDialog", [&](QDialog*) { opened = true; });
     f.window->Btn_Mount_Pressed();
+    QVERIFY(opened);
     QVERIFY(f.Mounts().isEmpty());
     QVERIFY(f.fake.messageBox.shown.isEmpty());
 

@@ -1,6 +1,8 @@
 // A stand-in mount library that records what it is called with: each call
 // appends the five texts, each followed by a NUL byte, to the file named by
-// QM_RECORDING_MOUNT_FILE, and returns the number in QM_RECORDING_MOUNT_CODE.
+// QM_RECORDING_MOUNT_FILE, and returns the number in QM_RECORDING_MOUNT_CODE,
+// after QM_RECORDING_MOUNT_DELAY_MS milliseconds when that is set (a slow
+// server).
 
 #include "voskel3.h"
 
@@ -8,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+
+#include <time.h>
 
 std::int32_t quillmere_with_password(const char* userAndHost, const char* remotePath,
                                      const char* mountPoint, const char* password,
@@ -20,6 +24,12 @@ std::int32_t quillmere_with_password(const char* userAndHost, const char* remote
                 std::fputc('\0', f);
             }
             std::fclose(f);
+        }
+    }
+    if (const char* delay = std::getenv("QM_RECORDING_MOUNT_DELAY_MS")) {
+        const long ms = std::strtol(delay, nullptr, 10);
+        timespec pause{ms / 1000, (ms % 1000) * 1000000L};
+        while (::nanosleep(&pause, &pause) != 0) {
         }
     }
     const char* code = std::getenv("QM_RECORDING_MOUNT_CODE");

@@ -70,6 +70,7 @@ FakePlatform::FakePlatform()
       urls(put<FakeUrls>(Platform::get().urls)),
       keychains(put<FakeKeychains>(Platform::get().keychains)),
       launcher(put<FakeLauncher>(Platform::get().launcher)),
+      mounts(put<FakeMountTable>(Platform::get().mounts)),
       networkTools(put<FakeNetworkTools>(Platform::get().networkTools)),
       mParts(std::make_unique<Parts>())
 {

@@ -160,6 +160,13 @@ public:
     QString openProgramFolder() const override { return folder; }
 };
 
+class FakeMountTable : public MountTableService
+{
+public:
+    QStringList points;
+    QStringList mountPoints() const override { return points; }
+};
+
 // Each program runs as the words set for it; unless a test sets them, a
 // program prints nothing ("true").
 class FakeNetworkTools : public NetworkToolsService
@@ -206,6 +213,7 @@ public:
     FakeUrls& urls;
     FakeKeychains& keychains;
     FakeLauncher& launcher;
+    FakeMountTable& mounts;
     FakeNetworkTools& networkTools;
 
     // A scratch folder removed with the fake.

@@ -83,6 +83,7 @@ std::unique_ptr<Platform> createPlatform()
     p->displays = std::make_unique<GuiDisplays>();
     p->urls = std::make_unique<DesktopUrls>();
     p->keychains = std::make_unique<KeyringFolderKeychains>();
+    p->mounts = std::make_unique<SystemMountTable>();
 #ifdef Q_OS_MACOS
     p->launcher = std::make_unique<SystemLauncher>();
     p->networkTools = std::make_unique<SystemNetworkTools>();

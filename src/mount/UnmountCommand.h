@@ -1,0 +1,24 @@
+#pragma once
+// The line typed into the background shell to unmount a volume.
+//
+// A volume's folder name comes from outside (a disk label, a share name), so
+// the path is one single-quoted word after "--": nothing in it can end the
+// word, start another command or pass for an option. A path holding a control
+// character (a line feed among them) is refused: typed into an interactive
+// shell it would act as a key, not as text.
+
+#include <QString>
+
+namespace UnmountCommand {
+
+// Whether path holds a character below code 32 or DEL.
+bool HoldsControlCharacter(const QString& path);
+
+// "umount -- '<path>'", or an empty text when path is refused.
+QString ForPath(const QString& path);
+
+// The console's line for a refused path; the path is shown with its control
+// characters written as "\NNN" (octal), so nothing in it acts on the console.
+QString RefusalNotice(const QString& path);
+
+} // namespace UnmountCommand

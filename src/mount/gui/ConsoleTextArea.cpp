@@ -1,0 +1,175 @@
+#include "mount/gui/ConsoleTextArea.h"
+
+#include "core/GlobalsShell.h"
+#include "core/gui/BMUtility.h"
+#include "mount/ShellPrompts.h"
+#include "mount/gui/Window_CliantPasswordDialog.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+using PromptEntry = std::pair<int, QString>;
+}
+
+ConsoleTextArea::ConsoleTextArea(QWidget* parent)
+    : QPlainTextEdit(parent), mTimer(std::make_unique<QTimer>()),
+      mCmdQueue(std::make_unique<PreemptiveQueue>()), mCmdTimer(std::make_unique<QTimer>())
+{
+    // Typed keys go to the shell; the text is only ever added to at its end.
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setUndoRedoEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+
+    mTimer->setInterval(OutputPeriodMs);
+    mTimer->setSingleShot(false);
+    connect(mTimer.get(), &QTimer::timeout, this, [this] { TimerAction(); });
+    mCmdTimer->setInterval(PromptPeriodMs);
+    mCmdTimer->setSingleShot(false);
+    connect(mCmdTimer.get(), &QTimer::timeout, this, [this] { TimerCmdAction(); });
+}
+
+ConsoleTextArea::~ConsoleTextArea()
+{
+    mTimer->stop();
+    mTimer->disconnect(this);
+    mCmdQueue->RemoveAll();
+    mCmdTimer->stop();
+    mCmdTimer->disconnect(this);
+}
+
+void ConsoleTextArea::StartTimer()
+{
+    mTimer->start();
+    mCmdTimer->start();
+}
+
+void ConsoleTextArea::StopTimer()
+{
+    mTimer->stop();
+    mCmdTimer->stop();
+}
+
+void ConsoleTextArea::AppendText(const QString& text)
+{
+    // A line end from the terminal is a carriage return and a line feed; a
+    // carriage return on its own returns to the line's start, which plain
+    // text can't show: both show as the line feed alone. Lines are kept
+    // LinesPerBlock to a paragraph, joined by line separators (they look the
+    // same and read back as line feeds): a paragraph per line would make a
+    // flood of output cost many times more.
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char('\n') && ++mLinesInBlock < LinesPerBlock) {
+            shown += QChar(QChar::LineSeparator);
+            continue;
+        }
+        if (c == QLatin1Char('\n'))
+            mLinesInBlock = 0;
+        shown += c;
+    }
+    if (!shown.isEmpty()) {
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(shown);
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void ConsoleTextArea::TimerAction()
+{
+    AsyncShellClass* shell = Globals::mAsyncShell.get();
+    if (!shell)
+        return;
+    const auto [waiting, count] = shell->HasShellResponse();
+    if (!waiting)
+        return;
+    // The chunks waiting when the tick began, added in one piece; under a
+    // flood of output a tick stops at MaxCharactersPerTick and leaves the
+    // rest, in order, to the next ones, so that the window never stalls.
+    QString batch;
+    for (int i = 0; i < count && batch.size() < MaxCharactersPerTick; ++i) {
+        QString chunk = shell->ReadReturnData();
+        BMUtility::RemoveControlSeq(chunk);
+        if (ShellPrompts::HoldsPasswordPrompt(chunk))
+            mCmdQueue->EnQueue(
+                QVariant::fromValue(PromptEntry(ShellPrompts::PasswordPrompt, chunk)));
+        batch += chunk;
+    }
+    AppendText(batch);
+}
+
+void ConsoleTextArea::TimerCmdAction()
+{
+    if (mDialogOpen || !mCmdQueue->DataAvailable())
+        return;
+    const PromptEntry entry = mCmdQueue->DeQueue().value<PromptEntry>();
+    const QString text = ShellPrompts::TrimLineEnds(entry.second);
+    if (entry.first != ShellPrompts::PasswordPrompt || !Globals::mPromptStack)
+        return;
+    Globals::mPromptStack->Push(text);
+
+    QPointer<ConsoleTextArea> self(this);
+    mDialogOpen = true;
+    Window_CliantPasswordDialog* dialog = Window_CliantPasswordDialog::instance();
+    connect(dialog, &Window_CliantPasswordDialog::PasswordDropped, this, [this] {
+        AppendText(Window_CliantPasswordDialog::DroppedNotice() + QLatin1Char('\n'));
+    });
+    dialog->exec();
+    if (self)
+        mDialogOpen = false;
+}
+
+bool ConsoleTextArea::Event_KeyDown(const QString& key)
+{
+    AsyncShellClass* shell = Globals::mAsyncShell.get();
+    if (!shell || key.isEmpty())
+        return true;
+    if (key == QLatin1String("\r") || key == QLatin1String("\n"))
+        shell->WriteLine(QString()); // one line end, as the Return key gives
+    else
+        shell->Write(key);
+    return true;
+}
+
+void ConsoleTextArea::Event_Opening()
+{
+    setFocus();
+}
+
+QString ConsoleTextArea::KeyText(const QKeyEvent& event)
+{
+    // The arrow keys as a terminal sends them, for line editing and history.
+    switch (event.key()) {
+    case Qt::Key_Up:
+        return QStringLiteral("\x1b[A");
+    case Qt::Key_Down:
+        return QStringLiteral("\x1b[B");
+    case Qt::Key_Right:
+        return QStringLiteral("\x1b[C");
+    case Qt::Key_Left:
+        return QStringLiteral("\x1b[D");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    default:
+        return event.text();
+    }
+}
+
+void ConsoleTextArea::keyPressEvent(QKeyEvent* event)
+{
+    if (Event_KeyDown(KeyText(*event)))
+        event->accept();
+    else
+        QPlainTextEdit::keyPressEvent(event);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// A small terminal on the background shell: a fast timer copies the shell's
+// output into the area, cleaned of terminal control strings and shown as
+// plain text, and watches it for password prompts; a slow timer turns each
+// prompt seen into a password dialog; keys typed into the area go to the
+// shell instead of into the text, so what the user sees of typing is what the
+// shell prints back.
+//
+// Each output chunk that holds a prompt queues one entry, and no second
+// password dialog opens while one is open. The text only grows at its end.
+
+#include "core/Preemptive.h"
+#include "panels/ControlHost.h"
+
+#include <QPlainTextEdit>
+
+#include <memory>
+
+class QTimer;
+
+class ConsoleTextArea : public QPlainTextEdit, public Openable
+{
+    Q_OBJECT
+public:
+    static constexpr int OutputPeriodMs = 20;
+    static constexpr int PromptPeriodMs = 500;
+    // The most output one tick of the output timer adds (more waits for the
+    // next tick).
+    static constexpr int MaxCharactersPerTick = 256 * 1024;
+
+    explicit ConsoleTextArea(QWidget* parent = nullptr);
+    ~ConsoleTextArea() override;
+
+    // Enables the output timer, then the prompt timer.
+    void StartTimer();
+    // Disables both; the prompt queue and the text stay.
+    void StopTimer();
+
+    // Adds text at the end and brings the end into view.
+    void AppendText(const QString& text);
+
+    // The key handler: writes key (its text) to the background shell; answers
+    // true (the key never enters the text).
+    bool Event_KeyDown(const QString& key);
+    // The area takes the keyboard focus.
+    void Event_Opening();
+
+    const QTimer& OutputTimer() const { return *mTimer; }
+    const QTimer& PromptTimer() const { return *mCmdTimer; }
+    // Prompt entries waiting for a password dialog.
+    int PendingPrompts() const { return mCmdQueue->Count(); }
+    // Whether a password dialog shown by this console is open.
+    bool PasswordDialogOpen() const { return mDialogOpen; }
+
+    void Open() override { Event_Opening(); }
+    void Close() override { StopTimer(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void TimerAction();
+    void TimerCmdAction();
+    static QString KeyText(const QKeyEvent& event);
+
+    std::unique_ptr<QTimer> mTimer;
+    std::unique_ptr<PreemptiveQueue> mCmdQueue;
+    std::unique_ptr<QTimer> mCmdTimer;
+    bool mDialogOpen = false;
+    // Lines in the text's last paragraph (see AppendText).
+    static constexpr int LinesPerBlock = 16;
+    int mLinesInBlock = 0;
+};

@@ -1,0 +1,134 @@
+#include "mount/gui/Window_CliantPasswordDialog.h"
+
+#include "core/GlobalsShell.h"
+#include "core/TextStrings.h"
+#include "core/gui/BMUtility.h"
+#include "mount/ShellPrompts.h"
+#include "panels/ControlPlacement.h"
+#include "panels/DesclosePassword_TextField.h"
+#include "panels/MainWindowServices.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+Window_CliantPasswordDialog* gDialog = nullptr;
+
+// Overwrites the characters before the text is let go.
+void wipe(QString& text)
+{
+    text.fill(QChar(0));
+    text.clear();
+}
+} // namespace
+
+Window_CliantPasswordDialog* Window_CliantPasswordDialog::instance()
+{
+    if (!gDialog)
+        gDialog = new Window_CliantPasswordDialog();
+    return gDialog;
+}
+
+Window_CliantPasswordDialog* Window_CliantPasswordDialog::existing()
+{
+    return gDialog;
+}
+
+Window_CliantPasswordDialog::Window_CliantPasswordDialog()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("Window_CliantPasswordDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setFixedSize(540, 138);
+    setWindowTitle(UnMountStrings::Window_CliantPassword());
+    CreateControls();
+}
+
+Window_CliantPasswordDialog::~Window_CliantPasswordDialog()
+{
+    if (gDialog == this)
+        gDialog = nullptr;
+}
+
+QString Window_CliantPasswordDialog::DroppedNotice()
+{
+    return QStringLiteral("The password was not sent: no program was waiting for it.");
+}
+
+void Window_CliantPasswordDialog::CreateControls()
+{
+    mBtn_Submit = AddControl(
+        Place(new QPushButton(MPStrings::Btn_Submit(), this), "Btn_Submit", 438, 98, 80, 20));
+    mBtn_Submit->setDefault(true);
+    connect(mBtn_Submit, &QPushButton::clicked, this, [this] { Btn_Submit_Pressed(); });
+
+    mTextField_Password = AddControl(
+        Place(new DesclosePassword_TextField(this), "TextField_Password", 207, 66, 219, 22));
+    SetBlackOnWhite(mTextField_Password, {QPalette::Active, QPalette::Inactive});
+
+    mLabel_Password = AddControl(
+        Place(new QLabel(MPStrings::Lbl_Password(), this), "Label_Password", 20, 66, 185, 20));
+    QPalette label = mLabel_Password->palette();
+    label.setColor(QPalette::WindowText, Qt::black);
+    mLabel_Password->setPalette(label);
+
+    mTextField_ServerPrompt = AddControl(Place(new QLineEdit(QStringLiteral("Password:"), this),
+                                               "TextField_ServerPrompt", 18, 20, 500, 22));
+    mTextField_ServerPrompt->setReadOnly(true);
+    SetBlackOnWhite(mTextField_ServerPrompt, {QPalette::Active, QPalette::Inactive});
+
+    setTabOrder(mBtn_Submit, mTextField_Password);
+    setTabOrder(mTextField_Password, mTextField_ServerPrompt);
+}
+
+void Window_CliantPasswordDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Open(); // once: the controls' openings, then Event_Opening
+}
+
+void Window_CliantPasswordDialog::Event_Opening()
+{
+    if (MainWindowServices* main = MainWindowServices::Current())
+        BMUtility::SetWindowPositionFromParent(dynamic_cast<QWidget*>(main), this);
+    const QVariant prompt = Globals::mPromptStack ? Globals::mPromptStack->Pop() : QVariant();
+    mTextField_ServerPrompt->setText(prompt.toString());
+    mTextField_ServerPrompt->repaint();
+    mTextField_Password->setFocus();
+    mTextField_Password->StartTimer(RevealPeriodMs);
+}
+
+void Window_CliantPasswordDialog::Btn_Submit_Pressed()
+{
+    QString password = mTextField_Password->text().trimmed();
+    mTextField_Password->StopTimer();
+    mTextField_Password->clear();
+
+    AsyncShellClass* shell = Globals::mAsyncShell.get();
+    if (shell && ShellPrompts::MayAnswer(shell->ForegroundProcessGroup(), shell->PID()))
+        shell->WriteLine(password); // one line end: a second would answer the next prompt
+    else
+        emit PasswordDropped();
+    wipe(password);
+
+    mSubmitted = true;
+    Close();
+    done(QDialog::Accepted);
+}
+
+void Window_CliantPasswordDialog::closeEvent(QCloseEvent* event)
+{
+    // Submit is the only way out.
+    if (!mSubmitted)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void Window_CliantPasswordDialog::reject()
+{
+    // Escape does not close the dialog: Submit is the only way out.
+}

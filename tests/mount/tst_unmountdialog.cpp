@@ -1,0 +1,327 @@
+// The unmount dialog, its console and the password dialog, over the real
+// background shell (bash on a pseudo-terminal) where the shell matters: the
+// volume list with its skip words and the rows that may be chosen, the umount
+// line that hostile folder names produce, the password gate, the prompts one
+// after another, and what closing the dialog stops.
+
+#include "FakePlatform.h"
+#include "UnmountLab.h"
+#include "core/GlobalsShell.h"
+#include "mount/gui/ConsoleTextArea.h"
+#include "mount/gui/UnMountProcess.h"
+#include "mount/gui/Window_CliantPasswordDialog.h"
+#include "mount/gui/Window_UnMountDialog.h"
+#include "panels/DirectoryListBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace UnmountLab;
+
+class TestUnmountDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void skipWordsHideVolumes_data();
+    void skipWordsHideVolumes();
+    void emptyFolderIsChosenOnlyWhenMounted();
+    void hostileFolderNamesReachUmountExactly_data();
+    void hostileFolderNamesReachUmountExactly();
+    void controlCharacterInNameIsRefused();
+    void passwordReachesOnlyAProgramThatReads();
+    void twoPromptsInARowOpenOneDialogAfterTheOther();
+    void oneDialogPerChunkAndOneAtATime();
+    void closingStopsTheConsoleAndDestroysTheDialog();
+
+private:
+    QString Volume(const QString& name, int items = 1) const;
+    // The dialog as UnMountProcess makes it, shown without a modal loop.
+    Window_UnMountDialog* Open();
+    QTreeWidgetItem* Row(const QString& name) const;
+    void Choose(QTreeWidgetItem* row) const;
+    QString LabBin();
+
+    std::unique_ptr<FakePlatform> mFake;
+    std::unique_ptr<QTemporaryDir> mLab;
+    QPointer<Window_UnMountDialog> mDialog;
+};
+
+void TestUnmountDialog::init()
+{
+    mFake = std::make_unique<FakePlatform>();
+    mLab = std::make_unique<QTemporaryDir>();
+    Globals::mPromptStack = std::make_shared<PreemptiveStack>();
+}
+
+void TestUnmountDialog::cleanup()
+{
+    delete mDialog.data();
+    StopShell();
+    Globals::mPromptStack.reset();
+    qunsetenv("QM_PRINTARGS_OUT");
+    mLab.reset();
+    mFake.reset();
+}
+
+QString TestUnmountDialog::Volume(const QString& name, int items) const
+{
+    const QString path = mFake->folders.volumes + "/" + name;
+    QDir().mkpath(path);
+    for (int i = 0; i < items; ++i) {
+        QFile f(QStringLiteral("%1/item%2").arg(path).arg(i));
+        f.open(QIODevice::WriteOnly);
+    }
+    return path;
+}
+
+Window_UnMountDialog* TestUnmountDialog::Open()
+{
+    mDialog = new Window_UnMountDialog(QStringLiteral("'/Volumes'"), Globals::mAsyncShell);
+    mDialog->setAttribute(Qt::WA_DeleteOnClose);
+    mDialog->StartTimer();
+    mDialog->show();
+    return mDialog;
+}
+
+QTreeWidgetItem* TestUnmountDialog::Row(const QString& name) const
+{
+    DirectoryListBox* list = mDialog->ListBox_MountPointLList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->data(0, Qt::UserRole).toString() ==
+            mFake->folders.volumes + "/" + name)
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+void TestUnmountDialog::Choose(QTreeWidgetItem* row) const
+{
+    DirectoryListBox* list = mDialog->ListBox_MountPointLList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+}
+
+// A folder of the lab whose `umount` records the arguments it is given.
+QString TestUnmountDialog::LabBin()
+{
+    const QString bin = mLab->path() + "/bin";
+    QDir().mkpath(bin);
+    QFile::link(QStringLiteral(QM_TEST_HELPER_DIR "/helper_printargs"), bin + "/umount");
+    qputenv("QM_PRINTARGS_OUT", (mLab->path() + "/umount-args").toUtf8());
+    return bin;
+}
+
+void TestUnmountDialog::skipWordsHideVolumes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("system disk") << "Macintosh HD - Data" << false;
+    QTest::newRow("system disk, capitals") << "MACINTOSH hd" << false;
+    QTest::newRow("apple's own") << "Com.Apple.TimeMachine.localsnapshots" << false;
+    QTest::newRow("backup after a blank") << "Disk Backup" << false;
+    QTest::newRow("backup after a blank, capitals") << "disk BACKUP" << false;
+    QTest::newRow("backup glued to a word") << "DiskBackup" << true;
+    QTest::newRow("time machine, mixed case") << "tImEmAcHiNe01" << false;
+    QTest::newRow("trash") << ".Trashes" << false;
+    QTest::newRow("trash, small letters") << ".trash" << false;
+    QTest::newRow("plain") << "data" << true;
+}
+
+void TestUnmountDialog::skipWordsHideVolumes()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, listed);
+    Volume(name);
+    Volume("always listed");
+    Open();
+    QVERIFY(Row("always listed"));
+    QCOMPARE(Row(name) != nullptr, listed);
+}
+
+void TestUnmountDialog::emptyFolderIsChosenOnlyWhenMounted()
+{
+    Volume("three", 3);
+    Volume("empty", 0);
+    const QString mounted = Volume("empty mount", 0);
+    mFake->mounts.points << mounted;
+    Open();
+    DirectoryListBox* list = mDialog->ListBox_MountPointLList();
+    QCOMPARE(Row("three")->text(1), QStringLiteral("3"));
+    QCOMPARE(Row("empty")->text(1), QStringLiteral("Empty"));
+    QCOMPARE(Row("empty mount")->text(1), QStringLiteral("Empty"));
+
+    // An empty folder that is not a mount point: neither a click nor the
+    // keyboard chooses it.
+    Choose(Row("empty"));
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!mDialog->Button_Unmount()->isEnabled());
+    list->setFocus();
+    list->setCurrentItem(Row("three"));
+    QVERIFY(Row("three")->isSelected());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(!Row("empty")->isSelected());
+    }
+
+    // An empty mount point can be chosen and unmounted.
+    Choose(Row("empty mount"));
+    QVERIFY(Row("empty mount")->isSelected());
+    QVERIFY(mDialog->Button_Unmount()->isEnabled());
+}
+
+void TestUnmountDialog::hostileFolderNamesReachUmountExactly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("single quote") << "it's";
+    QTest::newRow("command substitution") << "$(touch CANARY)";
+    QTest::newRow("quote breaking out") << "x'; touch CANARY; '";
+    QTest::newRow("backticks") << "a`touch CANARY`b";
+    QTest::newRow("looks like an option") << "-a";
+    QTest::newRow("blanks and a glob") << "two  blanks *";
+    QTest::newRow("history expansion") << "bang!!x";
+}
+
+void TestUnmountDialog::hostileFolderNamesReachUmountExactly()
+{
+    QFETCH(QString, name);
+    StartShell(mLab->path(), LabBin());
+    const QString path = Volume(name);
+    Open();
+    Choose(Row(name));
+    QVERIFY(mDialog->Button_Unmount()->isEnabled());
+    QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
+
+    const QString record = mLab->path() + "/umount-args";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), Wait);
+    QVERIFY(ConsoleReached(mDialog->TextArea_console(), "AFTER_UMOUNT"));
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> args = f.readAll().split('\0');
+    QCOMPARE(args, (QList<QByteArray>{"--", path.toUtf8(), ""}));
+    for (const QString& folder : {mLab->path(), mFake->folders.volumes, QDir::currentPath()})
+        QVERIFY2(!QFile::exists(folder + "/CANARY"), qPrintable(folder));
+    // The console shows the line it typed.
+    QVERIFY(mDialog->TextArea_console()->toPlainText().contains("umount -- '"));
+}
+
+void TestUnmountDialog::controlCharacterInNameIsRefused()
+{
+    StartShell(mLab->path(), LabBin());
+    Volume("new\nline");
+    Open();
+    QTreeWidgetItem* row = Row("new\nline");
+    QVERIFY(row);
+    Choose(row);
+    QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    QVERIFY(console->toPlainText().contains("control character"));
+    QVERIFY(console->toPlainText().contains("new\\012line"));
+    QVERIFY(ConsoleReached(console, "NOTHING_RAN"));
+    QVERIFY(!QFile::exists(mLab->path() + "/umount-args"));
+}
+
+void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
+{
+    StartShell(mLab->path());
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    const QString secret = QStringLiteral("s3cret word");
+    // Typed with blanks around it and sent with Return: it arrives trimmed.
+    Answerer user({{"  " + secret + " ", {}, true}});
+    // The prompt is put together so that the typed line does not hold it.
+    Type(QStringLiteral("bash -c 'read -s -p \"Pass\"\"word: \" pw; printf %s \"$pw\" > got'"));
+    QTRY_COMPARE_WITH_TIMEOUT(user.answered, 1, Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mLab->path() + "/got"), Wait);
+    QFile got(mLab->path() + "/got");
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(got.readAll()), secret);
+    QVERIFY(user.prompts.first().endsWith("Password: "));
+
+    // A prompt printed by the shell itself while nothing reads: nothing is
+    // written (the answer would run as a command line).
+    Answerer other({{QStringLiteral("touch GATE_CANARY"), {}}});
+    Type(QStringLiteral("printf '%s%s:\\n' Pass word"));
+    QTRY_COMPARE_WITH_TIMEOUT(other.answered, 1, Wait);
+    QVERIFY(ConsoleReached(console, "AFTER_GATE"));
+    QVERIFY(console->toPlainText().contains(Window_CliantPasswordDialog::DroppedNotice()));
+    QVERIFY(!QFile::exists(mLab->path() + "/GATE_CANARY"));
+    QVERIFY(!console->toPlainText().contains("s3cret"));
+    QVERIFY(!console->toPlainText().contains("GATE_CANARY"));
+}
+
+void TestUnmountDialog::twoPromptsInARowOpenOneDialogAfterTheOther()
+{
+    StartShell(mLab->path());
+    Open();
+    Answerer user({{"one", {}}, {"two", {}}});
+    Type(
+        QStringLiteral("bash -c 'read -s -p \"Pass\"\"word: \" a; echo; "
+                       "read -s -p \"Pass\"\"word again: \" b; printf %s/%s \"$a\" \"$b\" > got'"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mLab->path() + "/got"), Wait);
+    QFile got(mLab->path() + "/got");
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), QByteArray("one/two"));
+    QCOMPARE(user.answered, 2);
+    QCOMPARE(user.mostOpenAtOnce, 1);
+    QVERIFY(user.prompts.at(1).endsWith("Password again: "));
+}
+
+void TestUnmountDialog::oneDialogPerChunkAndOneAtATime()
+{
+    StartShell(mLab->path());
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    // Both prompt words in one chunk make one prompt; while its dialog is open
+    // a second prompt waits in the queue instead of opening a second dialog.
+    Answerer user({{"x", [console] { return console->PendingPrompts() == 1; }}, {"y", {}}});
+    // (The pause only keeps the two prompts in chunks of their own.)
+    Type(QStringLiteral("printf '%s%s / %s%s\\n' Pass word パス ワード; sleep 0.6; "
+                        "printf '%s%s-B\\n' Pass word"));
+    QTRY_COMPARE_WITH_TIMEOUT(user.answered, 2, Wait);
+    QCOMPARE(user.mostOpenAtOnce, 1);
+    QVERIFY(user.prompts.at(0).contains("Password / パスワード"));
+    QVERIFY(user.prompts.at(1).contains("Password-B"));
+    QVERIFY(!user.prompts.at(1).contains("パスワード"));
+    QVERIFY(ConsoleReached(console, "NO_THIRD"));
+    QCOMPARE(console->PendingPrompts(), 0);
+    QVERIFY(!console->PasswordDialogOpen());
+}
+
+void TestUnmountDialog::closingStopsTheConsoleAndDestroysTheDialog()
+{
+    StartShell(mLab->path());
+    QPointer<ConsoleTextArea> console;
+    bool timersRanAtClose = true;
+    bool ran = false;
+    WhenDialogUp("Window_UnMountDialog", [&](QDialog* d) {
+        ran = true;
+        auto* dialog = static_cast<Window_UnMountDialog*>(d);
+        console = dialog->TextArea_console();
+        QVERIFY(console->OutputTimer().isActive());
+        QVERIFY(console->PromptTimer().isActive());
+        QVERIFY(ConsoleReached(console, "BEFORE_CLOSE"));
+        connect(dialog, &QDialog::finished, [&] {
+            timersRanAtClose =
+                console->OutputTimer().isActive() || console->PromptTimer().isActive();
+        });
+        QTest::mouseClick(dialog->Button_Close(), Qt::LeftButton);
+    });
+    UnMountProcess(mFake->folders.volumes, Globals::mAsyncShell).ShowUnMountDialog(nullptr);
+    QVERIFY(ran);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!timersRanAtClose);
+    QVERIFY(console.isNull()); // destroyed with its dialog
+
+    // What the shell prints now waits for the next reader.
+    Type(QStringLiteral("echo AFTER_CLOSE"));
+    QTRY_VERIFY_WITH_TIMEOUT(Globals::mAsyncShell->HasShellResponse().first, Wait);
+}
+
+QTEST_MAIN(TestUnmountDialog)
+#include "tst_unmountdialog.moc"
