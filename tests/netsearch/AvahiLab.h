@@ -81,9 +81,14 @@ public:
             }))
             return Fail("the peer's namespace was not made");
         const QString peerPid = QString::number(holder->processId());
-        if (!Run("ip", {"link", "set", Peer, "netns", peerPid}) ||
-            !Run("nsenter", {"--target", peerPid, "--net", "ip", "link", "set", Peer, "up"}) ||
-            !Run("ip", {"link", "set", Interface, "multicast", "on"}) ||
+        if (!Run("ip", {"link", "set", Peer, "netns", peerPid}))
+            return false;
+        // Under load the moved link has been seen missing for a moment in its
+        // new namespace: try again for a while before giving up.
+        const QStringList peerUp = {"--target", peerPid, "--net", "ip", "link", "set", Peer, "up"};
+        if (!WaitFor([&] { return Run("nsenter", peerUp); }, 5000))
+            return Fail(error + Listing(peerPid));
+        if (!Run("ip", {"link", "set", Interface, "multicast", "on"}) ||
             !Run("ip", {"addr", "add", "192.168.213.1/24", "dev", Interface}))
             return false;
         // No duplicate-address wait before the link-local address is usable.
@@ -191,6 +196,23 @@ private:
         QFile f(path);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(bytes);
+    }
+
+    // The links of the test's own and the peer's namespaces, for a failure message.
+    QString Listing(const QString& peerPid)
+    {
+        QString text;
+        for (const QStringList& command :
+             {QStringList{"ip", "-brief", "link"},
+              QStringList{"nsenter", "--target", peerPid, "--net", "ip", "-brief", "link"}}) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(Program(command.first()), command.mid(1));
+            p.waitForFinished(5000);
+            text += QStringLiteral("\n%1:\n%2")
+                        .arg(command.join(' '), QString::fromLocal8Bit(p.readAll()));
+        }
+        return text;
     }
 
     bool Run(const QString& program, const QStringList& arguments)
