@@ -109,20 +109,23 @@ QString DnsSdLine(const QDateTime& when, bool added, int interfaceIndex, const Q
 QString BrowseTranslator::Translate(const AvahiEvent& event, int interfaceIndex,
                                     const QDateTime& when)
 {
-    const QString key = QString::number(interfaceIndex) + QLatin1Char('\n') + event.type +
-                        QLatin1Char('\n') + event.domain + QLatin1Char('\n') + event.name;
-    QSet<QString>& protocols = mProtocols[key];
-    const bool wasSeen = !protocols.isEmpty();
+    const QString key = event.interfaceName + QLatin1Char('\n') + event.type + QLatin1Char('\n') +
+                        event.domain + QLatin1Char('\n') + event.name;
+    Seen& seen = mSeen[key];
+    const bool wasSeen = !seen.protocols.isEmpty();
+    if (!wasSeen)
+        seen.interfaceIndex = interfaceIndex;
     if (event.added)
-        protocols.insert(event.protocol);
+        seen.protocols.insert(event.protocol);
     else
-        protocols.remove(event.protocol);
-    const bool isSeen = !protocols.isEmpty();
+        seen.protocols.remove(event.protocol);
+    const bool isSeen = !seen.protocols.isEmpty();
+    const int index = seen.interfaceIndex;
     if (!isSeen)
-        mProtocols.remove(key);
+        mSeen.remove(key);
     if (wasSeen == isSeen)
         return QString();
-    return DnsSdLine(when, isSeen, interfaceIndex, event.domain, event.type, event.name);
+    return DnsSdLine(when, isSeen, index, event.domain, event.type, event.name);
 }
 
 // ---- ifconfig

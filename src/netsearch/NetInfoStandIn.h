@@ -67,7 +67,15 @@ public:
     QString Translate(const AvahiEvent& event, int interfaceIndex, const QDateTime& when);
 
 private:
-    QHash<QString, QSet<QString>> mProtocols; // service key -> protocols seen
+    // A service as first seen: its interface's index then (an interface
+    // that has gone by the time its services are removed no longer has
+    // one) and the protocols it is announced on.
+    struct Seen
+    {
+        int interfaceIndex = 0;
+        QSet<QString> protocols;
+    };
+    QHash<QString, Seen> mSeen; // interface name, type, domain, name -> service
 };
 
 // ---- ifconfig

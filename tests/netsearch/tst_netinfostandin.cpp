@@ -143,6 +143,9 @@ void TestNetInfoStandIn::browseTranslation_data()
         << QStringList{"+;eth0;IPv4;nas;_ssh._tcp;local@2", "+;wlo1;IPv4;nas;_ssh._tcp;local@3",
                        "-;eth0;IPv4;nas;_ssh._tcp;local@2"}
         << QStringList{"Add 2 nas", "Add 3 nas", "Rmv 2 nas"};
+    QTest::newRow("removal after the interface has gone")
+        << QStringList{"+;eth0;IPv4;nas;_ssh._tcp;local@2", "-;eth0;IPv4;nas;_ssh._tcp;local@0"}
+        << QStringList{"Add 2 nas", "Rmv 2 nas"};
     QTest::newRow("removal of the unseen")
         << QStringList{"-;eth0;IPv4;nas;_ssh._tcp;local@2"} << QStringList{};
     QTest::newRow("repeated report") << QStringList{"+;eth0;IPv6;a\\032b;_ssh._tcp;local@2",
