@@ -75,8 +75,12 @@ bool PlainProcess::IsRunning()
 
 void PlainProcess::WaitForEnd()
 {
+    // A synchronous run holds up its caller (the user-interface thread):
+    // a program that never ends is given up on after a while, and what it
+    // printed so far is what the run returns; Close ends it.
+    constexpr int Limit = 10000; // ms
     if (mProcess && mProcess->state() != QProcess::NotRunning)
-        mProcess->waitForFinished(-1);
+        mProcess->waitForFinished(Limit);
 }
 
 void PlainProcess::Close()
@@ -91,7 +95,15 @@ void PlainProcess::Close()
         return;
     }
     // The reaper keeps the process object until it has collected the process.
-    std::shared_ptr<QProcess> process(mProcess.release());
+    std::shared_ptr<QProcess> process(mProcess.release(), [](QProcess* p) {
+        if (p->state() == QProcess::NotRunning) {
+            delete p;
+            return;
+        }
+        // Given up on while still running (stuck in the kernel): deleting it
+        // now would wait for it on this thread. It goes when it ends.
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    });
     SessionReaper::End(mSid, [process] {
         return process->state() == QProcess::NotRunning || process->waitForFinished(0);
     });

@@ -27,7 +27,8 @@ public:
     // Delivers output that is waiting and notices a process that has ended.
     virtual void Poll() = 0;
     virtual bool IsRunning() = 0;
-    // Waits until the process has ended (the synchronous mode only).
+    // Waits until the process has ended, for a bounded time (the
+    // synchronous mode only).
     virtual void WaitForEnd() = 0;
     // Ends the process and what it started (see SessionReaper); returns at once.
     virtual void Close() = 0;
