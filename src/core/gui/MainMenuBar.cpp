@@ -226,21 +226,14 @@ void MainMenuBar::ItemChosen(QAction* item)
 
 void MainMenuBar::FollowSaveButton(QAbstractButton* saveButton)
 {
-    if (mSaveButtonObject) {
-        mSaveButtonObject->removeEventFilter(this);
-        disconnect(mSaveButtonObject, &QObject::destroyed, this, nullptr);
+    if (mSaveButton) {
+        mSaveButton->removeEventFilter(this);
+        disconnect(mSaveButton, &QObject::destroyed, this, nullptr);
     }
     mSaveButton = saveButton;
-    mSaveButtonObject = saveButton;
     if (saveButton) {
         saveButton->installEventFilter(this);
-        // Its destruction reaches this while the button is no longer a
-        // button: forget it as a plain object.
-        connect(saveButton, &QObject::destroyed, this, [this] {
-            mSaveButtonObject = nullptr;
-            mSaveButton = nullptr;
-            UpdateSaveItem();
-        });
+        connect(saveButton, &QObject::destroyed, this, [this] { UpdateSaveItem(); });
     }
     UpdateSaveItem();
 }
@@ -248,16 +241,18 @@ void MainMenuBar::FollowSaveButton(QAbstractButton* saveButton)
 bool MainMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
     // Compared as plain objects: events also arrive while the watched button
-    // is being destroyed.
-    if (mSaveButtonObject && watched == mSaveButtonObject && event->type() == QEvent::EnabledChange)
+    // is being destroyed, when it is no longer a button.
+    if (mSaveButton && watched == mSaveButton.data() && event->type() == QEvent::EnabledChange)
         UpdateSaveItem();
     return QMenuBar::eventFilter(watched, event);
 }
 
 void MainMenuBar::UpdateSaveItem()
 {
+    // qobject_cast finds no button in one that is being destroyed.
+    const auto* button = qobject_cast<QAbstractButton*>(mSaveButton.data());
     if (QAction* save = File_SaveAsShell())
-        save->setEnabled(mSaveButtonObject && mSaveButton && mSaveButton->isEnabled());
+        save->setEnabled(button && button->isEnabled());
 }
 
 QKeySequence MainMenuBar::KeySequenceFromShortcutText(const QString& shortcutText)

@@ -86,9 +86,8 @@ private:
     void UpdateSaveItem();
 
     QHash<QString, MenuHandler> mHandlers;
-    QPointer<QAbstractButton> mSaveButton;
-    // The same button as a plain object, for comparing watched objects; null
-    // from the start of its destruction on.
-    QObject* mSaveButtonObject = nullptr;
+    // Held as a plain object: it is compared with watched objects also while
+    // it is being destroyed.
+    QPointer<QObject> mSaveButton;
     bool mFollowingSaveButton = false;
 };
