@@ -1,5 +1,7 @@
 #include "mount/sshfswrapper.h"
 
+#include "core/SecretWipe.h"
+
 #include "core/AppException.h"
 #include "core/BMString.h"
 #include "mount/MountStrings.h"
@@ -21,20 +23,7 @@ const QString kLibraryName = QStringLiteral("libvoskel3.dylib");
 const QString kLibraryName = QStringLiteral("libvoskel3.so");
 #endif
 
-// Overwrites the characters before the text is let go.
-void wipe(QString& text)
-{
-    text.fill(QChar(0));
-    text.clear();
-}
-
-void wipe(QByteArray& bytes)
-{
-    volatile char* p = bytes.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        p[i] = 0;
-    bytes.clear();
-}
+using SecretWipe::wipe;
 
 } // namespace
 
@@ -133,11 +122,24 @@ void sshfswrapper::DoMount()
         // The loop ends when the call's thread says so, or at once when the
         // application is quitting; either way the thread is waited for.
         QEventLoop wait;
-        std::thread call([&] {
-            code = mountFunction(userAndHost.constData(), remotePath.constData(),
-                                 mountPoint.constData(), password.constData(), options.constData());
-            QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
-        });
+        std::thread call;
+        try {
+            call = std::thread([&] {
+                code = mountFunction(userAndHost.constData(), remotePath.constData(),
+                                     mountPoint.constData(), password.constData(),
+                                     options.constData());
+                QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+            });
+        } catch (...) {
+            // No thread to be had: the window is given back and nothing is kept.
+            mMounting = false;
+            if (mBusyHook)
+                mBusyHook(false);
+            wipe(password);
+            wipe(mPasswordStr);
+            library.unload();
+            throw;
+        }
         wait.exec();
         call.join();
     }

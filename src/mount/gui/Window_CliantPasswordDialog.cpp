@@ -1,5 +1,7 @@
 #include "mount/gui/Window_CliantPasswordDialog.h"
 
+#include "core/SecretWipe.h"
+
 #include "core/GlobalsShell.h"
 #include "core/TextStrings.h"
 #include "core/gui/BMUtility.h"
@@ -15,13 +17,7 @@
 
 namespace {
 Window_CliantPasswordDialog* gDialog = nullptr;
-
-// Overwrites the characters before the text is let go.
-void wipe(QString& text)
-{
-    text.fill(QChar(0));
-    text.clear();
-}
+using SecretWipe::wipe;
 } // namespace
 
 Window_CliantPasswordDialog* Window_CliantPasswordDialog::instance()
