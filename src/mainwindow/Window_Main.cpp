@@ -455,9 +455,10 @@ void Window_Main::closeEvent(QCloseEvent* event)
         return;
     }
     Close();
-    // A closed window is not reused: the accessor makes a new one from now on.
+    // A closed window is not reused: the accessors make a new one from now on.
     if (gMain == this)
         gMain = nullptr;
+    AppMainWindow::Unregister(this);
     event->accept();
 }
 

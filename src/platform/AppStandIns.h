@@ -36,9 +36,10 @@ QString ApplicationsFolder(const QString& root);
 // root/bin: the folder that holds `open`.
 QString OpenProgramFolder(const QString& root);
 
-// Makes the stand-ins afresh: drops the launchers of an earlier run, writes
-// one for every known terminal found in searchPath and one for the default
-// terminal when there is one, and copies openProgram to bin/open. Answers
+// Brings the stand-ins up to date: keeps a launcher that is unchanged,
+// removes one whose program is gone, writes one for every known terminal
+// found in searchPath and one for the default terminal when there is one,
+// and copies openProgram to bin/open. Answers
 // false, with a warning logged, when something could not be written.
 bool Build(const QString& root, const QStringList& searchPath, const QString& openProgram);
 

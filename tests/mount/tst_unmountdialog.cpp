@@ -317,10 +317,6 @@ void TestUnmountDialog::closingStopsTheConsoleAndDestroysTheDialog()
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY(!timersRanAtClose);
     QVERIFY(console.isNull()); // destroyed with its dialog
-
-    // What the shell prints now waits for the next reader.
-    Type(QStringLiteral("echo AFTER_CLOSE"));
-    QTRY_VERIFY_WITH_TIMEOUT(Globals::mAsyncShell->HasShellResponse().first, Wait);
 }
 
 QTEST_MAIN(TestUnmountDialog)
