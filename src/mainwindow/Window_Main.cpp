@@ -9,6 +9,8 @@
 #include "core/gui/BMUtility.h"
 #include "core/gui/MainMenuBar.h"
 #include "mainwindow/MainWindowRules.h"
+#include "mainwindow/MountRunner.h"
+#include "mainwindow/PanelsCommandLine.h"
 #include "mount/gui/UnMountProcess.h"
 #include "mount/sshfswrapper.h"
 #include "netsearch/gui/Window_SerchLocalNet.h"
@@ -22,11 +24,10 @@
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/Fence.h"
 #include "panels/OptionCB_WithTextField.h"
-#include "panels/OptionCheckBox.h"
 #include "platform/Platform.h"
-#include "platform/gui/InputHold.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -348,6 +349,11 @@ void Window_Main::ApplyColumnWidths()
         mListBox_ServerList->setColumnWidth(col, usable * ServerListColumnPercent[col] / 100);
 }
 
+sshfswrapper* Window_Main::Wrapper() const
+{
+    return mMount ? mMount->Wrapper() : nullptr;
+}
+
 QAction* Window_Main::File_SaveAsShell() const
 {
     auto* bar = qobject_cast<MainMenuBar*>(menuBar());
@@ -403,22 +409,10 @@ void Window_Main::Event_Opening()
         move(MainWindowRules::PlacedOrigin(*area, frameGeometry().size()));
 
     // 4. The mount wrapper, reading the password field afresh at each mount.
-    mWrapper = std::make_unique<sshfswrapper>();
-    mWrapper->setPasswordSource([panel = QPointer<Container_BasicPanel>(mContainer_BasicPanel1)] {
-        return panel ? panel->DesclosePassword_TextField1()->text() : QString();
-    });
-    // While the library call runs the window takes no input but keeps painting.
-    mWrapper->setBusyHook([this](bool busy) {
-        if (busy) {
-            mMountHold = std::make_unique<InputHold>();
-            return;
-        }
-        if (mMountHold) {
-            for (const QPointer<QWidget>& window : mMountHold->closeRequested())
-                mCloseAfterMount << window;
-            mMountHold.reset();
-        }
-    });
+    mMount = std::make_unique<MountRunner>(
+        [panel = QPointer<Container_BasicPanel>(mContainer_BasicPanel1)] {
+            return panel ? panel->DesclosePassword_TextField1()->text() : QString();
+        });
 
     // 5. The title with the version.
     if (const App* app = App::instance())
@@ -438,7 +432,7 @@ void Window_Main::Event_Closing()
 {
     if (App* app = App::instance())
         app->SaveRegsterServer();
-    mWrapper.reset();
+    mMount.reset();
     if (Globals::mPromptStack) {
         Globals::mPromptStack->RemoveAll();
         Globals::mPromptStack.reset();
@@ -448,9 +442,8 @@ void Window_Main::Event_Closing()
 
 void Window_Main::closeEvent(QCloseEvent* event)
 {
-    if (mWrapper && mWrapper->IsMounting()) {
-        // Closed once the mount call is over.
-        mCloseAfterMount << QPointer<QWidget>(this);
+    // Closed once a running mount call is over.
+    if (mMount && mMount->DeferClose(this)) {
         event->ignore();
         return;
     }
@@ -574,63 +567,16 @@ void Window_Main::GatherDatas()
 
 std::pair<QString, QString> Window_Main::BuildCMDLine()
 {
-    Container_BasicPanel* basic = mContainer_BasicPanel1;
-    Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
-
-    CommandLine::Input in;
+    CommandLine::Input in =
+        PanelsCommandLine::Read(*mContainer_BasicPanel1, *mContainer_ExpeartPanel1);
     if (const App* app = App::instance())
         in.mountRoot = app->mMountPath;
-    in.userName = basic->TF_UserName()->text();
-    in.server = basic->TF_ServerNameOrIP()->text();
-    in.remotePath = basic->TF_ServerPath()->text();
     in.mountPoint = mMountPoint;
     in.volumeName = mVolumeName;
 
-    // The boxes are asked in the line's order; a ticked box with a value is
-    // asked for it once.
-    auto valueOption = [](const OptionCB_WithTextField* box) {
-        CommandLine::ValueOption option;
-        option.ticked = box->isChecked();
-        if (option.ticked) {
-            option.value = box->CheckAndGetText();
-            option.format = box->mFormatStr;
-            option.plainFormat = box->mFormatPlainStr;
-        }
-        return option;
-    };
-    in.configFile = valueOption(expert->CheckBox_SelectConfigFile());
-    in.iconFile = valueOption(basic->CheckBox_SelectIconFile());
-    in.port = valueOption(expert->CheckBox_StrictPortNum());
-
-    auto fixedOption = [](const OptionCheckBox* box) {
-        CommandLine::FixedOption option;
-        option.ticked = box->isChecked();
-        if (option.ticked)
-            option.text = box->GetOptionStr();
-        return option;
-    };
-    in.defaultPermission = fixedOption(expert->CheckBox_UseDefaultPermission());
-    in.otherUserAccess = fixedOption(expert->CheckBox_EnableOtherUserAccess());
-    in.reconnect = fixedOption(expert->CheckBox_Reconnect());
-    in.symLink = fixedOption(expert->CheckBox_SymLink());
-    in.compress = fixedOption(expert->CheckBox_UseCompress());
-
-    in.makeAlias = expert->CheckBox_MakeAlias()->isChecked();
-    if (in.makeAlias)
-        in.aliasName = expert->TF_MakeAlias()->text();
-
     const CommandLine::Lines lines = CommandLine::Build(in);
-
-    // The mount wrapper takes this build's pieces, so that a later Mount uses them.
-    if (mWrapper) {
-        QStringList& options = mWrapper->OptionList();
-        options.clear();
-        mWrapper->Command(lines.wrapper.command);
-        mWrapper->UserAndHost(lines.wrapper.userAndHost);
-        mWrapper->RemotePath(lines.wrapper.remotePath);
-        mWrapper->MountPoint(lines.wrapper.mountPoint);
-        options << lines.wrapper.options;
-    }
+    if (sshfswrapper* wrapper = Wrapper())
+        PanelsCommandLine::FillWrapper(*wrapper, lines);
     return {lines.quoted, lines.plain};
 }
 
@@ -704,15 +650,8 @@ void Window_Main::Btn_Mount_Pressed()
             .ShowUnMountDialog(this);
         return;
     }
-    if (!mWrapper || mWrapper->IsMounting())
-        return;
-    mWrapper->DoMount();
-    // Windows asked to close while the call ran close now.
-    const QList<QPointer<QWidget>> closing = std::exchange(mCloseAfterMount, {});
-    for (const QPointer<QWidget>& window : closing) {
-        if (window)
-            window->close();
-    }
+    if (mMount)
+        mMount->Mount();
 }
 
 void Window_Main::Btn_Mount_Opening()

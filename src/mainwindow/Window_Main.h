@@ -29,7 +29,7 @@ class ALTCaptionDesktopButton;
 class AltBGColor_ListBox;
 class Container_BevelBtn;
 class Fence;
-class InputHold;
+class MountRunner;
 class QAction;
 class QGroupBox;
 class QLineEdit;
@@ -154,7 +154,7 @@ public:
     // What the suggestion and the command-line builder last stored.
     QString MountPoint() const { return mMountPoint; }
     // The mount wrapper (null outside the window's opening and closing).
-    sshfswrapper* Wrapper() const { return mWrapper.get(); }
+    sshfswrapper* Wrapper() const;
 
     // The required-field check of the command-line actions: true, after a
     // beep and the focus on the first field at fault, when one of the server,
@@ -188,11 +188,8 @@ private:
     QString mMountPoint;
     // The last generated command line: (quoted, plain); none before the first Generate.
     std::optional<std::pair<QString, QString>> mCommandLine;
-    std::unique_ptr<sshfswrapper> mWrapper;
-    // Input held away while a direct mount runs, and the windows whose
-    // closing was asked for meanwhile.
-    std::unique_ptr<InputHold> mMountHold;
-    QList<QPointer<QWidget>> mCloseAfterMount;
+    // The mount wrapper and its call (null outside the window's opening and closing).
+    std::unique_ptr<MountRunner> mMount;
 
     QWidget* mContent = nullptr;
     QLineEdit* mTF_CmdLineArea = nullptr;
