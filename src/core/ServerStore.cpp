@@ -8,9 +8,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ServerStore {
 
@@ -47,6 +58,188 @@ QString numbered(const QString& base, int n, const QString& extension)
 {
     return BMString::FormatString(QStringLiteral("%s(%s).%s"),
                                   {base, QString::number(n), extension});
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A store is read whole into memory: far more than any real list needs (ten
+// thousand servers take about 2 MB), and a bound on what a stray file can cost.
+constexpr qint64 MaxStoreBytes = qint64(64) * 1024 * 1024;
+
+enum class FileKind
+{
+    Regular,
+    Other,   // a folder, a FIFO, a device, a socket, a dangling link
+    TooLarge // a regular file larger than MaxStoreBytes
+};
+
+// Reads path into data when it is a regular file (a link to one is followed)
+// of at most MaxStoreBytes; anything else is not opened, or not read, so a
+// FIFO does not block and a device does not feed without end. Throws when a
+// regular file cannot be read.
+FileKind readRegular(const QString& path, QByteArray& data)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(native.constData(), &st) != 0)
+        return FileKind::Other;
+    if (!S_ISREG(st.st_mode))
+        return FileKind::Other;
+    // Opened without waiting, and checked again: the name may have been given
+    // to something else in between.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        fail(path, systemError(errno));
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &st) != 0)
+        fail(path, systemError(errno));
+    if (!S_ISREG(st.st_mode))
+        return FileKind::Other;
+    if (st.st_size > MaxStoreBytes)
+        return FileKind::TooLarge;
+    data.clear();
+    data.reserve(static_cast<qsizetype>(st.st_size) + 1);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(path, systemError(errno));
+        if (n == 0)
+            return FileKind::Regular;
+        if (data.size() + n > MaxStoreBytes) // grew while being read
+            return FileKind::TooLarge;
+        data.append(buffer, static_cast<qsizetype>(n));
+    }
+}
+
+QString kindReason(FileKind kind)
+{
+    return kind == FileKind::TooLarge
+               ? QStringLiteral("the file is larger than %1 MiB").arg(MaxStoreBytes >> 20)
+               : QStringLiteral("not a regular file");
+}
+
+// The temporary files a save makes beside the store and its backups: the
+// file's name, a dot and six letters or digits. A save that was killed leaves
+// them behind; the next save removes them.
+bool isOwnTemporary(const QString& name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^RegsteredServer(\\([0-9]+\\))?\\.xml\\.[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
+}
+
+void removeStaleTemporaries(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (isOwnTemporary(name))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+// Holds the lock beside the store (an flock on "RegsteredServer.xml.lock"),
+// so that saves of several running instances take turns; the kernel lets it
+// go with a process that dies. The holder removes the file when it is done.
+class StoreLock
+{
+public:
+    explicit StoreLock(const QString& folder)
+        : mPath(QDir(folder).filePath(StoreFileName() + QStringLiteral(".lock")))
+    {
+        const QByteArray native = QFile::encodeName(mPath);
+        for (;;) {
+            mFd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (mFd < 0)
+                fail(mPath, systemError(errno));
+            int result;
+            do
+                result = ::flock(mFd, LOCK_EX);
+            while (result != 0 && errno == EINTR);
+            if (result != 0) {
+                const int error = errno;
+                ::close(mFd);
+                fail(mPath, systemError(error));
+            }
+            // The previous holder may have removed the file while this one
+            // waited: then the lock is on a file nobody else sees.
+            struct stat held = {};
+            struct stat named = {};
+            if (::fstat(mFd, &held) == 0 && ::lstat(native.constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                return;
+            ::close(mFd);
+        }
+    }
+    ~StoreLock()
+    {
+        ::unlink(QFile::encodeName(mPath).constData());
+        ::close(mFd); // lets the lock go
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    QString mPath;
+    int mFd = -1;
+};
+
+// Writes data to a new temporary file beside path (path, a dot and six
+// letters or digits), on disk before it returns, with permissions; returns
+// its name. A write that fails leaves no file.
+QString writeTemporary(const QString& path, const QByteArray& data,
+                       QFileDevice::Permissions permissions)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        fail(path, file.errorString());
+    // A write cut short (a full disk, a size limit) can leave the device
+    // reporting success for what it only buffered: flush and sync first.
+    if (file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        const int error = errno;
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                               : error != 0                         ? systemError(error)
+                                            : QStringLiteral("not every byte could be written");
+        fail(path, reason);
+    }
+    file.setPermissions(permissions);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        fail(path, file.errorString());
+    file.setAutoRemove(false);
+    return file.fileName();
+}
+
+void renameOver(const QString& from, const QString& to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        fail(to, systemError(errno));
+}
+
+// Numbered backups move up by one: base(10).ext is deleted, base(9).ext ..
+// base(1).ext each take the next number.
+void shiftBackups(const QDir& dir, const QString& base, const QString& extension)
+{
+    const QString oldest = dir.filePath(numbered(base, 10, extension));
+    if (QFileInfo(oldest).exists() || QFileInfo(oldest).isSymLink()) {
+        if (!QFile::remove(oldest))
+            fail(oldest, QStringLiteral("the oldest backup cannot be deleted"));
+    }
+    for (int n = 9; n >= 1; --n) {
+        const QString from = dir.filePath(numbered(base, n, extension));
+        if (!QFileInfo::exists(from))
+            continue;
+        const QString to = dir.filePath(numbered(base, n + 1, extension));
+        QFile file(from);
+        if (!file.rename(to))
+            fail(from, file.errorString());
+    }
 }
 
 } // namespace
@@ -145,12 +338,10 @@ std::optional<QList<ServerInfo>> Load(const QString& folder)
     const QString path = QDir(folder).filePath(StoreFileName());
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(path, file.errorString());
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(path, file.errorString());
+    QByteArray data;
+    const FileKind kind = readRegular(path, data);
+    if (kind != FileKind::Regular)
+        fail(path, kindReason(kind));
     return Parse(data, path);
 }
 
@@ -171,15 +362,7 @@ void RenameOldFiles(const QString& folder, const QString& fileName)
     if (!QFileInfo::exists(current))
         return;
 
-    for (int n = 9; n >= 1; --n) {
-        const QString from = dir.filePath(numbered(base, n, extension));
-        if (!QFileInfo::exists(from))
-            continue;
-        const QString to = dir.filePath(numbered(base, n + 1, extension));
-        QFile file(from);
-        if (!file.rename(to))
-            fail(from, file.errorString());
-    }
+    shiftBackups(dir, base, extension);
 
     // Copied, not moved: the current file stays until its successor is complete.
     QFile source(current);
@@ -229,12 +412,70 @@ void MakeFolder(const QString& folder)
 
 void Save(const QString& folder, const QList<ServerInfo>& servers)
 {
-    // The text first: a list that cannot be written changes no file.
+    // Everything that can fail for want of room, or for a list that cannot be
+    // written, comes before the first file changes its name: such a save
+    // changes nothing on disk. The text first, then the new store and the
+    // copy of the current one as temporary files; only then do the backups
+    // move up and the temporaries take their names.
     const std::optional<QByteArray> data = StoreData(servers);
     MakeFolder(folder);
-    if (QFileInfo::exists(QDir(folder).filePath(StoreFileName())))
-        RenameOldFiles(folder, StoreFileName());
-    WriteData(folder, data);
+    const StoreLock lock(folder);
+    removeStaleTemporaries(folder);
+
+    const QDir dir(folder);
+    const QString path = dir.filePath(StoreFileName());
+    const QFileInfo info(path);
+    const bool exists = info.exists() || info.isSymLink();
+    const QStringList parts = StoreFileName().split(QLatin1Char('.'));
+    const QString base = parts.at(0);
+    const QString extension = parts.at(1);
+    const QString backup =
+        dir.filePath(BMString::FormatString(QStringLiteral("%s(1).%s"), {base, extension}));
+    // A current store that is no regular file (or too large to read) is kept
+    // as it is: it moves to backup (1) itself.
+    QByteArray current;
+    const FileKind kind = exists ? readRegular(path, current) : FileKind::Other;
+    if (exists && kind != FileKind::Regular && info.isDir()) // could never leave the backups
+        fail(path, kindReason(kind));
+    // Through a link to a regular file the new text replaces the link's
+    // target; anything else at the store's name is replaced itself.
+    const QString target =
+        kind == FileKind::Regular && info.isSymLink() ? info.symLinkTarget() : path;
+    const QFileDevice::Permissions permissions =
+        info.isFile() ? info.permissions()
+                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther;
+
+    QStringList temporaries;
+    auto removeTemporaries = qScopeGuard([&temporaries] {
+        for (const QString& name : std::as_const(temporaries))
+            QFile::remove(name);
+    });
+    QString newStore;
+    if (data) {
+        newStore = writeTemporary(target, *data, permissions);
+        temporaries << newStore;
+    }
+    QString copy; // of the current store, to become backup (1)
+    if (exists) {
+        if (kind == FileKind::Regular) {
+            copy = writeTemporary(backup, current, permissions);
+            temporaries << copy;
+        }
+        shiftBackups(dir, base, extension);
+        renameOver(copy.isEmpty() ? path : copy, backup);
+        temporaries.removeAll(copy);
+    }
+    if (data) {
+        renameOver(newStore, target);
+        temporaries.removeAll(newStore);
+    } else if (!copy.isEmpty()) {
+        // Every entry was removed: the next start finds no store, and the
+        // previous contents live on as backup (1).
+        QFile file(path);
+        if (!file.remove())
+            fail(path, file.errorString());
+    }
 }
 
 } // namespace ServerStore

@@ -39,7 +39,9 @@ QByteArray Serialise(const QList<ServerInfo>& servers);
 QList<ServerInfo> Parse(const QByteArray& data, const QString& source = QString());
 
 // The entries of the store file in folder, or nothing when the folder or the
-// file does not exist.
+// file does not exist. Only a regular file (or a link to one) of at most
+// 64 MiB is read: anything else at the store's name (a folder, a FIFO, a
+// device) throws without being opened or read on.
 std::optional<QList<ServerInfo>> Load(const QString& folder);
 
 // Numbered backups: base(10).ext is deleted, base(9).ext .. base(1).ext each
@@ -56,9 +58,15 @@ void MakeFolder(const QString& folder);
 // file instead, so that the next start finds none.
 void Write(const QString& folder, const QList<ServerInfo>& servers);
 
-// The whole save: the store text is made first (when it cannot be, nothing
-// changes on disk), then MakeFolder, an existing store turned into backup (1)
-// with RenameOldFiles, then Write.
+// The whole save: the store text is made first, then MakeFolder; under the
+// lock beside the store ("RegsteredServer.xml.lock", so that saves of several
+// running instances take turns) the temporaries a killed save left behind are
+// removed, the new store and a copy of the current one are written as
+// temporary files, and only then do the backups move up as RenameOldFiles
+// moves them and the temporaries take their names. A save that fails before
+// that (a list that cannot be written, a full disk) changes nothing on disk.
+// A current store that is no regular file moves to backup (1) as it is; an
+// empty list leaves no store file.
 void Save(const QString& folder, const QList<ServerInfo>& servers);
 
 } // namespace ServerStore

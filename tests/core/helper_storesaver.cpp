@@ -1,12 +1,15 @@
 // Saves the registered-server store in the folder given as the first argument
 // over and over, alternating between a short and a long list, until it is
-// killed; the first save writes the list that the store does not hold yet.
-// Prints "saving" once the first save begins and "saved" after every save.
+// killed, or as many times as the second argument says; the first save writes
+// the list that the store does not hold yet. Prints "saving" once the first
+// save begins and "saved" after every save. A save that fails prints its
+// message on the error output and ends the helper with exit code 1.
 
 #include "core/AppException.h"
 #include "core/ServerStore.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 QList<ServerInfo> list(int count, const QString& tag)
@@ -42,9 +45,16 @@ int main(int argc, char** argv)
     } catch (const AppException&) {
         // The test reports a damaged store; go on saving all the same.
     }
-    for (unsigned n = first;; ++n) {
-        ServerStore::Save(folder, lists[n % 2]);
+    const long saves = argc > 2 ? std::atol(argv[2]) : -1;
+    for (unsigned n = first; saves < 0 || n - first < static_cast<unsigned long>(saves); ++n) {
+        try {
+            ServerStore::Save(folder, lists[n % 2]);
+        } catch (const AppException& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 1;
+        }
         std::fputs("saved\n", stdout);
         std::fflush(stdout);
     }
+    return 0;
 }

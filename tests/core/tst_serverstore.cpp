@@ -14,8 +14,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +82,95 @@ void closeMainWindow()
     delete Window_Main::existing();
 }
 
+// A small file system of its own (tmpfs) at a temporary folder while it lives.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const char* size)
+    {
+        mMounted = ::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", 0,
+                           (QByteArray("size=") + size).constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mMounted)
+            ::umount2(QFile::encodeName(mDir.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mMounted; }
+    QString path() const { return mDir.path(); }
+
+private:
+    QTemporaryDir mDir;
+    bool mMounted = false;
+};
+
+// Gives a reader blocked on the FIFO at path something to read after a long
+// while, so that a test whose reader should never have blocked ends all the
+// same (and fails: fired() tells).
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString& path)
+        : mThread([this, native = QFile::encodeName(path)] {
+              std::unique_lock<std::mutex> hold(mLock);
+              if (mDone.wait_for(hold, std::chrono::seconds(20), [this] { return mStop; }))
+                  return;
+              mFired = true;
+              const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0)
+                  ::close(fd);
+          })
+    {
+    }
+    ~FifoWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            mStop = true;
+        }
+        mDone.notify_all();
+        mThread.join();
+    }
+    bool fired() const { return mFired; }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mDone;
+    bool mStop = false;
+    std::atomic<bool> mFired = false;
+    std::thread mThread;
+};
+
+// The address space the process may still take: a reader that does not stop
+// runs out of it instead of out of the machine's memory.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(rlim_t extraBytes)
+    {
+        getrlimit(RLIMIT_AS, &mSaved);
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:")) {
+                rlimit small = mSaved;
+                small.rlim_cur =
+                    line.mid(7).trimmed().split(' ').value(0).toULongLong() * 1024 + extraBytes;
+                setrlimit(RLIMIT_AS, &small);
+            }
+        }
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &mSaved); }
+
+private:
+    rlimit mSaved{};
+};
+
+QList<ServerInfo> generation(const QString& tag)
+{
+    return {MakeServer(tag, "u", tag + ".example", "/d", "")};
+}
+
 } // namespace
 
 class TestServerStore : public QObject
@@ -91,7 +189,9 @@ private slots:
     void missingStoreKeepsList();
     void saveAtClosing_data();
     void saveAtClosing();
+    void failedWriteKeepsPreviousStore_data();
     void failedWriteKeepsPreviousStore();
+    void staleTemporariesAreRemoved();
     void unstorableValueChangesNoFile_data();
     void unstorableValueChangesNoFile();
     void cleanup() { closeMainWindow(); }
@@ -211,42 +311,72 @@ void TestServerStore::readsHandMadeFiles()
 void TestServerStore::damagedStoreStartsEmpty_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("asFolder");
+    // What stands at the store's name: "file" (holding content), "folder",
+    // "fifo" (nobody writes to it) or "zero" (a link to /dev/zero).
+    QTest::addColumn<QString>("kind");
     const QByteArray good = ServerStore::Serialise(twoServers());
-    QTest::newRow("truncated") << good.left(good.size() / 2) << false;
-    QTest::newRow("empty file") << QByteArray() << false;
-    QTest::newRow("not xml") << QByteArray("office,ann,files.example.org\n") << false;
-    QTest::newRow("two roots") << QByteArray("<ServerList/><ServerList/>") << false;
-    QTest::newRow("unreadable") << QByteArray() << true;
+    QTest::newRow("truncated") << good.left(good.size() / 2) << "file";
+    QTest::newRow("empty file") << QByteArray() << "file";
+    QTest::newRow("not xml") << QByteArray("office,ann,files.example.org\n") << "file";
+    QTest::newRow("two roots") << QByteArray("<ServerList/><ServerList/>") << "file";
+    QTest::newRow("unreadable") << QByteArray() << "folder";
+    QTest::newRow("a FIFO is not waited on") << QByteArray() << "fifo";
+    QTest::newRow("a link to an endless device is not read") << QByteArray() << "zero";
 }
 
 void TestServerStore::damagedStoreStartsEmpty()
 {
     QFETCH(QByteArray, content);
-    QFETCH(bool, asFolder);
+    QFETCH(QString, kind);
     FakePlatform fake;
     const QString path = QDir(storeFolder(fake)).filePath(Store);
-    if (asFolder)
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(QDir().mkpath(storeFolder(fake)));
+    if (kind == "folder")
         QVERIFY(QDir().mkpath(path));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     else
         writeFile(path, content);
+    auto kindAt = [](const QString& at) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) != 0)
+            return QStringLiteral("none");
+        return S_ISFIFO(st.st_mode)  ? QStringLiteral("fifo")
+               : S_ISLNK(st.st_mode) ? QStringLiteral("zero")
+               : S_ISDIR(st.st_mode) ? QStringLiteral("folder")
+                                     : QStringLiteral("file");
+    };
 
     App app;
     app.mServerRegList->append(MakeServer("stale", "", "", "", ""));
-    app.Event_Opening();
+    {
+        const FifoWatchdog watchdog(path);
+        const AddressSpaceLimit limit(rlim_t(1) << 30);
+        app.Event_Opening();
+        QVERIFY2(!watchdog.fired(), "the start waited for a writer to the FIFO");
+    }
     QVERIFY(app.mServerRegList->isEmpty());
     QCOMPARE(fake.messageBox.shown.size(), 1);
     QVERIFY2(fake.messageBox.shown.first().contains(path),
              qPrintable(fake.messageBox.shown.first()));
-    if (!asFolder)
+    QVERIFY2(fake.messageBox.shown.first().contains(QStringLiteral("could not be read")),
+             qPrintable(fake.messageBox.shown.first()));
+    QCOMPARE(kindAt(path), kind);
+    if (kind == "file")
         QCOMPARE(filesIn(storeFolder(fake)), (FileMap{{Store, content}}));
 
     // The next save keeps the damaged file as the newest backup.
-    if (!asFolder) {
+    if (kind != "folder") {
         mainWindowWith(twoServers());
         app.mRegServerListIsDirty = true;
         app.SaveRegsterServer();
-        QCOMPARE(filesIn(storeFolder(fake)).value(backup(1)), content);
+        QCOMPARE(fake.messageBox.shown.size(), 1);
+        QCOMPARE(kindAt(QDir(storeFolder(fake)).filePath(backup(1))), kind);
+        if (kind == "file")
+            QCOMPARE(filesIn(storeFolder(fake)).value(backup(1)), content);
         QCOMPARE(ServerStore::Load(storeFolder(fake)).value(), twoServers());
     }
 }
@@ -323,36 +453,74 @@ void TestServerStore::saveAtClosing()
     QVERIFY(fake.messageBox.shown.isEmpty());
 }
 
+void TestServerStore::failedWriteKeepsPreviousStore_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("files may not grow beyond 1 KiB") << false;
+    QTest::newRow("no space left on the disk") << true;
+}
+
+// A save whose new store cannot be written changes nothing on disk, however
+// often it is tried: the store and every backup stay as they were.
 void TestServerStore::failedWriteKeepsPreviousStore()
 {
+    QFETCH(bool, fullDisk);
     FakePlatform fake;
-    const QList<ServerInfo> previous{MakeServer("old", "u", "old.example", "/d", "")};
-    ServerStore::Save(storeFolder(fake), previous);
-    const QByteArray before = filesIn(storeFolder(fake)).value(Store);
+    std::unique_ptr<SmallDisk> disk;
+    if (fullDisk) {
+        disk = std::make_unique<SmallDisk>("64k");
+        if (!disk->mounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        fake.folders.appData = disk->path();
+    }
+    for (const char* tag : {"oldest", "older", "old"})
+        ServerStore::Save(storeFolder(fake), generation(QString::fromLatin1(tag)));
+    const FileMap before = filesIn(storeFolder(fake));
+    QCOMPARE(before.keys(), (QStringList{backup(1), backup(2), Store}));
 
     QList<ServerInfo> many;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 2000; ++i)
         many << MakeServer(QString::number(i), "user", "host.example", "/some/remote/folder", "");
     App app;
     app.Event_Opening();
     mainWindowWith(many);
     app.mRegServerListIsDirty = true;
 
-    // Files may not grow beyond 1 KiB: the new store cannot be written.
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    app.SaveRegsterServer();
+    if (!fullDisk) {
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    for (int attempt = 0; attempt < 3; ++attempt)
+        app.SaveRegsterServer();
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
     std::signal(SIGXFSZ, oldHandler);
 
-    QCOMPARE(filesIn(storeFolder(fake)).value(Store), before);
-    QCOMPARE(ServerStore::Load(storeFolder(fake)).value(), previous);
-    QCOMPARE(fake.messageBox.shown.size(), 1);
-    QVERIFY(fake.messageBox.shown.first().contains(QStringLiteral("could not be saved")));
+    QCOMPARE(filesIn(storeFolder(fake)), before);
+    QCOMPARE(ServerStore::Load(storeFolder(fake)).value(), generation("old"));
+    QCOMPARE(fake.messageBox.shown.size(), 3);
+    for (const QString& shown : std::as_const(fake.messageBox.shown))
+        QVERIFY2(shown.contains(QStringLiteral("could not be saved")), qPrintable(shown));
+}
+
+// Temporary files that a killed save left beside the store and its backups
+// are removed by the next save; other files are not touched.
+void TestServerStore::staleTemporariesAreRemoved()
+{
+    QTemporaryDir dir;
+    const QStringList stale{Store + ".AbC123", backup(1) + ".x9Y8z7", backup(10) + ".000000"};
+    const QStringList other{Store + ".bak", Store + ".AbC1234", "notes.xml.AbC123",
+                            "RegsteredServer.txt.AbC123"};
+    for (const QString& name : stale + other)
+        writeFile(dir.filePath(name), "left");
+    ServerStore::Save(dir.path(), twoServers());
+    QStringList expected = other;
+    expected << Store;
+    expected.sort();
+    QCOMPARE(filesIn(dir.path()).keys(), expected);
 }
 
 void TestServerStore::unstorableValueChangesNoFile_data()

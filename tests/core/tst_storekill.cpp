@@ -21,6 +21,7 @@ class TestStoreKill : public QObject
     Q_OBJECT
 private slots:
     void killedSaveLeavesCompleteStore();
+    void twoSaversAtOnceBothSucceed();
 };
 
 void TestStoreKill::killedSaveLeavesCompleteStore()
@@ -83,6 +84,34 @@ void TestStoreKill::killedSaveLeavesCompleteStore()
     }
     // The saver really alternated: both lists were found.
     QCOMPARE(seen, (QSet<QString>{"short-0", "long-0"}));
+}
+
+// Two running instances saving at the same moment take turns: every save of
+// both succeeds, and the store and its backups stay whole.
+void TestStoreKill::twoSaversAtOnceBothSucceed()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("com.quillmere.app"));
+    const QString helper = QStringLiteral(QM_TEST_HELPER_DIR "/helper_storesaver");
+    QProcess savers[2];
+    for (QProcess& saver : savers)
+        saver.start(helper, {folder, QStringLiteral("150")});
+    for (QProcess& saver : savers) {
+        QVERIFY2(saver.waitForFinished(120000), qPrintable(saver.errorString()));
+        QVERIFY2(saver.exitStatus() == QProcess::NormalExit && saver.exitCode() == 0,
+                 saver.readAllStandardError().constData());
+        QCOMPARE(saver.readAllStandardOutput().count("saved"), 150);
+    }
+    const QList<ServerInfo> store = ServerStore::Load(folder).value();
+    QVERIFY2(store.size() == 3 || store.size() == 300, qPrintable(QString::number(store.size())));
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(names.size(), 11); // the store and ten backups, nothing else
+    for (const QString& name : names) {
+        QFile f(QDir(folder).filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const qsizetype entries = ServerStore::Parse(f.readAll(), name).size();
+        QVERIFY2(entries == 3 || entries == 300, qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStoreKill)
