@@ -1,6 +1,9 @@
 #include "mount/UnmountCommand.h"
 
+#include "platform/NativeText.h"
 #include "platform/ShellQuote.h"
+
+#include <algorithm>
 
 namespace {
 bool isControl(QChar c)
@@ -37,6 +40,21 @@ QString RefusalNotice(const QString& path)
             shown += c;
     }
     return QStringLiteral("Not unmounted: the folder name holds a control character: ") + shown;
+}
+
+QString ForNativePath(const QByteArray& path)
+{
+    const bool control = std::any_of(path.begin(), path.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    if (path.isEmpty() || control)
+        return {};
+    return QStringLiteral("umount -- ") + ShellQuote::quoteNative(path);
+}
+
+QString RefusalNotice(const QByteArray& path)
+{
+    return RefusalNotice(NativeText::Readable(path));
 }
 
 } // namespace UnmountCommand

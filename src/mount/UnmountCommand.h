@@ -7,6 +7,7 @@
 // character (a line feed among them) is refused: typed into an interactive
 // shell it would act as a key, not as text.
 
+#include <QByteArray>
 #include <QString>
 
 namespace UnmountCommand {
@@ -20,5 +21,11 @@ QString ForPath(const QString& path);
 // The console's line for a refused path; the path is shown with its control
 // characters written as "\NNN" (octal), so nothing in it acts on the console.
 QString RefusalNotice(const QString& path);
+
+// The same for a path as the file system gives it (bytes, not always UTF-8):
+// the line names exactly that folder (ShellQuote::quoteNative), and a refused
+// path is shown readably (NativeText::Readable).
+QString ForNativePath(const QByteArray& path);
+QString RefusalNotice(const QByteArray& path);
 
 } // namespace UnmountCommand

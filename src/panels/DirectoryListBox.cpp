@@ -1,8 +1,9 @@
 #include "panels/DirectoryListBox.h"
 
 #include "platform/FolderListing.h"
+#include "platform/NativeText.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 DirectoryListBox::DirectoryListBox(QWidget* parent) : AltBGColor_ListBox(parent)
@@ -52,13 +53,17 @@ void DirectoryListBox::SearchDirectory()
         return;
     clear();
 
-    QStringList paths;
+    // A name is kept as the file system gives it: one that is not UTF-8 is
+    // shown readably, and the row's tag still names the folder itself.
+    const QByteArray nativeBase = QFile::encodeName(mBaseDirectory);
+    QList<QByteArray> paths;
     QStringList names;
-    for (const QString& name : FolderListing::Names(mBaseDirectory)) {
-        if (CheckSkipList(name, mExclusiveList))
+    for (const QByteArray& name : FolderListing::Names(mBaseDirectory)) {
+        const QString shown = NativeText::Readable(name);
+        if (CheckSkipList(shown, mExclusiveList))
             continue;
-        names << name;
-        paths << QDir(mBaseDirectory).filePath(name);
+        names << shown;
+        paths << nativeBase + name;
     }
     // A child that does not answer in time (a hung mount) shows UnknownText.
     const QList<qsizetype> counts = FolderListing::ItemCounts(paths, CountLimitMs);

@@ -18,8 +18,10 @@ public:
     void SetExclusiveList(const QStringList& list);
     // Refills the rows from the base folder; leaves them as they are when the
     // folder does not exist. Each row's tag (Qt::UserRole of column 0) is the
-    // child's path. The children are counted on threads of their own, so a
-    // mount that no longer answers holds the list up for CountLimitMs at most.
+    // child's path as bytes, as the file system gives them; column 0 shows it
+    // readably (see NativeText::Readable). The children are counted on worker
+    // threads, so a mount that no longer answers holds the list up for
+    // CountLimitMs at most (see FolderListing::ItemCounts).
     void SearchDirectory();
 
     QString BaseDirectory() const { return mBaseDirectory; }

@@ -5,23 +5,44 @@
 // hung sshfs): asking one of them anything, even whether it is a folder, can
 // block for as long as the server stays away. Names come from the folder
 // itself, which never asks its children; everything about a child is asked
-// on a thread of its own, and the caller waits a bounded time for the answers.
+// on a worker thread, and the caller waits a bounded time for the answers.
+//
+// Names and paths are bytes as the file system gives them (see NativeText.h),
+// so that a name that is not UTF-8 still names its own file.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
+
+#include <functional>
 
 namespace FolderListing {
 
 // The names of folder's children, hidden ones included, "." and ".." left
 // out, in the order the system lists them. Empty when folder can't be read.
-QStringList Names(const QString& folder);
+QList<QByteArray> Names(const QString& folder);
 
-// The number of items (hidden ones included) in each of paths, counted on
-// threads of their own and waited for up to limitMs in all: 0 for a child
-// that is not a folder or can't be listed, Unknown for one whose answer did
-// not come back in time (its thread is left to finish on its own).
+// The number of items (hidden ones included) in each of paths, waited for up
+// to limitMs in all: 0 for a child that is not a folder or can't be listed,
+// Unknown for one whose answer did not come back in time.
+//
+// The children are counted one after another by one worker thread; when a
+// count holds it up (a hung mount), another worker takes on the children
+// left. Worker threads are few in the whole process (MaxWorkers at most,
+// those still stuck on a hung mount from earlier listings included), and a
+// child whose earlier count is still stuck is not asked again: it is Unknown
+// at once. A worker that cannot be had (the cap, or a thread that cannot be
+// started) leaves the children nobody counts Unknown.
 constexpr qsizetype Unknown = -1;
-QList<qsizetype> ItemCounts(const QStringList& paths, int limitMs);
+constexpr int MaxWorkers = 8;
+QList<qsizetype> ItemCounts(const QList<QByteArray>& paths, int limitMs);
+
+// For tests: counting by another function (an empty one restores the real
+// count), starting worker threads that fail, and the workers running now.
+namespace Testing {
+void SetCounter(std::function<qsizetype(const QByteArray&)> counter);
+void SetThreadStartFails(bool fails);
+int RunningWorkers();
+} // namespace Testing
 
 } // namespace FolderListing

@@ -1,5 +1,7 @@
 #include "platform/ShellQuote.h"
 
+#include "platform/NativeText.h"
+
 #include <algorithm>
 
 namespace ShellQuote {
@@ -11,15 +13,31 @@ bool IsControl(QChar c)
     return c != QLatin1Char('\n') && c.category() == QChar::Other_Control;
 }
 
-// The character c as a word piece that makes exactly its bytes:
-// "$(printf '\NNN...')" in double quotes, with the UTF-8 bytes in octal.
-QString PrintedControl(QChar c)
+// A word piece that makes exactly bytes: "$(printf '\NNN...')" in double
+// quotes, with the bytes in octal.
+QString PrintedBytes(const QByteArray& bytes)
 {
     QString out = QStringLiteral("\"$(printf '");
-    for (const char byte : QString(c).toUtf8())
+    for (const char byte : bytes)
         out += QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(byte)), 3, 8,
                                           QLatin1Char('0'));
     return out + QStringLiteral("')\"");
+}
+
+// The character c as a word piece that makes exactly its UTF-8 bytes.
+QString PrintedControl(QChar c)
+{
+    return PrintedBytes(QString(c).toUtf8());
+}
+
+// A quoted word with an empty pair of quotes at either end dropped.
+QString WithoutEmptyEnds(QString out)
+{
+    if (out.size() > 2 && out.startsWith(QLatin1String("''")))
+        out.remove(0, 2);
+    if (out.size() > 2 && out.endsWith(QLatin1String("''")))
+        out.chop(2);
+    return out;
 }
 
 } // namespace
@@ -66,6 +84,34 @@ QString quote(const QString& value)
     if (out.endsWith(QLatin1String("''")))
         out.chop(2);
     return out;
+}
+
+QString quoteNative(const QByteArray& bytes)
+{
+    if (NativeText::IsUtf8(bytes))
+        return quote(QString::fromUtf8(bytes));
+    QString out = QStringLiteral("'");
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype run = 0;
+        while (at + run < bytes.size()) {
+            const qsizetype length = NativeText::SequenceLength(bytes, at + run);
+            if (length == 0)
+                break;
+            run += length;
+        }
+        if (run > 0) {
+            out += escapeInsideSingleQuotes(QString::fromUtf8(bytes.constData() + at, run));
+            at += run;
+            continue;
+        }
+        // Bytes that are no UTF-8, taken together.
+        qsizetype stray = 0;
+        while (at + stray < bytes.size() && NativeText::SequenceLength(bytes, at + stray) == 0)
+            ++stray;
+        out += QLatin1Char('\'') + PrintedBytes(bytes.mid(at, stray)) + QLatin1Char('\'');
+        at += stray;
+    }
+    return WithoutEmptyEnds(out + QLatin1Char('\''));
 }
 
 QString quoteIfNeeded(const QString& value)

@@ -18,6 +18,12 @@ bool needsQuoting(const QString& value);
 // which bash, zsh and dash read alike.
 QString quote(const QString& value);
 
+// bytes (a file name or path as the file system gives it) as one word that
+// makes exactly these bytes: the UTF-8 parts as quote() writes them, and each
+// byte that is no part of well-formed UTF-8 made by a "$(printf '\NNN')"
+// piece outside the quotes, so that the line typed holds valid text only.
+QString quoteNative(const QByteArray& bytes);
+
 // value as it goes inside a single-quoted part of a word: each "'" as '\'',
 // and each control character other than the line feed as in quote().
 QString escapeInsideSingleQuotes(const QString& value);

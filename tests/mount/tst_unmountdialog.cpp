@@ -12,14 +12,22 @@
 #include "mount/gui/Window_CliantPasswordDialog.h"
 #include "mount/gui/Window_UnMountDialog.h"
 #include "panels/DirectoryListBox.h"
+#include "platform/FolderListing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace UnmountLab;
 
@@ -36,6 +44,8 @@ private slots:
     void hostileFolderNamesReachUmountExactly_data();
     void hostileFolderNamesReachUmountExactly();
     void controlCharacterInNameIsRefused();
+    void hungCountsHoldFewThreads();
+    void threadThatCannotStartCountsAsHung();
     void passwordReachesOnlyAProgramThatReads();
     void twoPromptsInARowOpenOneDialogAfterTheOther();
     void oneDialogPerChunkAndOneAtATime();
@@ -177,23 +187,44 @@ void TestUnmountDialog::emptyFolderIsChosenOnlyWhenMounted()
 
 void TestUnmountDialog::hostileFolderNamesReachUmountExactly_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("single quote") << "it's";
-    QTest::newRow("command substitution") << "$(touch CANARY)";
-    QTest::newRow("quote breaking out") << "x'; touch CANARY; '";
-    QTest::newRow("backticks") << "a`touch CANARY`b";
-    QTest::newRow("looks like an option") << "-a";
-    QTest::newRow("blanks and a glob") << "two  blanks *";
-    QTest::newRow("history expansion") << "bang!!x";
+    // The folder's name as the file system holds it, and as the row shows it.
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    auto row = [](const char* tag, const QByteArray& name) {
+        QTest::newRow(tag) << name << QString::fromUtf8(name);
+    };
+    row("single quote", "it's");
+    row("command substitution", "$(touch CANARY)");
+    row("quote breaking out", "x'; touch CANARY; '");
+    row("backticks", "a`touch CANARY`b");
+    row("looks like an option", "-a");
+    row("blanks and a glob", "two  blanks *");
+    row("history expansion", "bang!!x");
+    QTest::newRow("not UTF-8: a Latin-1 name") << QByteArray("caf\xe9") << "caf\\351";
+    QTest::newRow("not UTF-8: stray bytes around a quote")
+        << QByteArray("\xff\xfeit's \xe2\x82") << "\\377\\376it's \\342\\202";
+    QTest::newRow("not UTF-8: beside UTF-8 and a substitution")
+        << QByteArray("\xc3\xa9$(touch CANARY)\x80")
+        << QString::fromUtf8("\xc3\xa9$(touch CANARY)\\200");
 }
 
 void TestUnmountDialog::hostileFolderNamesReachUmountExactly()
 {
-    QFETCH(QString, name);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
     StartShell(mLab->path(), LabBin());
-    const QString path = Volume(name);
+    const QByteArray path = QFile::encodeName(mFake->folders.volumes) + "/" + name;
+    QCOMPARE(::mkdir(path.constData(), 0755), 0);
+    QVERIFY(::close(::creat((path + "/item").constData(), 0644)) == 0);
     Open();
-    Choose(Row(name));
+    QTreeWidgetItem* row = nullptr;
+    DirectoryListBox* list = mDialog->ListBox_MountPointLList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->data(0, Qt::UserRole).toByteArray() == path)
+            row = list->topLevelItem(i);
+    QVERIFY(row);
+    QCOMPARE(row->text(0), mFake->folders.volumes + "/" + shown);
+    Choose(row);
     QVERIFY(mDialog->Button_Unmount()->isEnabled());
     QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
 
@@ -203,7 +234,7 @@ void TestUnmountDialog::hostileFolderNamesReachUmountExactly()
     QFile f(record);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> args = f.readAll().split('\0');
-    QCOMPARE(args, (QList<QByteArray>{"--", path.toUtf8(), ""}));
+    QCOMPARE(args, (QList<QByteArray>{"--", path, ""}));
     for (const QString& folder : {mLab->path(), mFake->folders.volumes, QDir::currentPath()})
         QVERIFY2(!QFile::exists(folder + "/CANARY"), qPrintable(folder));
     // The console shows the line it typed.
@@ -224,6 +255,74 @@ void TestUnmountDialog::controlCharacterInNameIsRefused()
     QVERIFY(console->toPlainText().contains("new\\012line"));
     QVERIFY(ConsoleReached(console, "NOTHING_RAN"));
     QVERIFY(!QFile::exists(mLab->path() + "/umount-args"));
+}
+
+namespace {
+// The threads of this process now.
+int threadCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+} // namespace
+
+// Volumes whose mounts no longer answer: however often the list is updated,
+// the threads stuck on them stay few, and the other volumes are counted.
+void TestUnmountDialog::hungCountsHoldFewThreads()
+{
+    Volume("hung one");
+    Volume("hung two");
+    Volume("fine", 2);
+    // Counting a "hung" volume blocks until the test ends.
+    std::mutex lock;
+    std::condition_variable released;
+    bool release = false;
+    FolderListing::Testing::SetCounter([&](const QByteArray& path) -> qsizetype {
+        if (path.contains("hung")) {
+            std::unique_lock<std::mutex> hold(lock);
+            released.wait(hold, [&] { return release; });
+        }
+        return QDir(QFile::decodeName(path))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+            .size();
+    });
+    const auto unblock = qScopeGuard([&] {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            release = true;
+        }
+        released.notify_all();
+        QTRY_COMPARE_WITH_TIMEOUT(FolderListing::Testing::RunningWorkers(), 0, Wait);
+        FolderListing::Testing::SetCounter({});
+    });
+
+    const int before = threadCount();
+    Open();
+    for (int update = 0; update < 8; ++update) {
+        QTest::mouseClick(mDialog->Button_Update(), Qt::LeftButton);
+        QCOMPARE(Row("fine")->text(1), QStringLiteral("2"));
+        QCOMPARE(Row("hung one")->text(1), DirectoryListBox::UnknownText());
+        QCOMPARE(Row("hung two")->text(1), DirectoryListBox::UnknownText());
+        QVERIFY2(threadCount() - before <= FolderListing::MaxWorkers,
+                 qPrintable(QStringLiteral("%1 threads more after %2 updates")
+                                .arg(threadCount() - before)
+                                .arg(update + 1)));
+    }
+}
+
+// A thread that cannot be started leaves the count unknown, as for a hung
+// mount: the volume is listed and can still be chosen.
+void TestUnmountDialog::threadThatCannotStartCountsAsHung()
+{
+    Volume("data", 3);
+    FolderListing::Testing::SetThreadStartFails(true);
+    const auto restore = qScopeGuard([] { FolderListing::Testing::SetThreadStartFails(false); });
+    Open();
+    QVERIFY(Row("data"));
+    QCOMPARE(Row("data")->text(1), DirectoryListBox::UnknownText());
+    Choose(Row("data"));
+    QVERIFY(mDialog->Button_Unmount()->isEnabled());
 }
 
 void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()

@@ -151,9 +151,9 @@ void Window_UnMountDialog::Button_Unmount_Pressed()
     const QList<QTreeWidgetItem*> selected = mListBox_MountPointLList->selectedItems();
     if (selected.isEmpty())
         return;
-    // The row's tag, never its shown text.
-    const QString path = selected.first()->data(0, Qt::UserRole).toString();
-    const QString command = UnmountCommand::ForPath(path);
+    // The row's tag (the folder's own bytes), never its shown text.
+    const QByteArray path = selected.first()->data(0, Qt::UserRole).toByteArray();
+    const QString command = UnmountCommand::ForNativePath(path);
     if (command.isEmpty()) {
         mTextArea_console->AppendText(UnmountCommand::RefusalNotice(path) + QLatin1Char('\n'));
         return;
