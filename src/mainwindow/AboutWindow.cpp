@@ -6,6 +6,7 @@
 #include "core/TextStrings.h"
 #include "core/gui/App.h"
 #include "panels/ControlPlacement.h"
+#include "panels/WindowFit.h"
 #include "platform/Platform.h"
 
 #include <QKeyEvent>
@@ -61,6 +62,8 @@ AboutWindow::AboutWindow()
     mInfoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mInfoLabel->setTextInteractionFlags(Qt::NoTextInteraction);
     mInfoLabel->setTextFormat(Qt::PlainText);
+    // The release notes run longer than the box: they scroll.
+    WindowFit::ScrollText(mInfoLabel);
 
     mVersionLabel = AddControl(Place(new QLabel(this), "VersionLabel", 20, 216, 278, 20),
                                [this] { VersionLabel_Opening(); });
@@ -98,6 +101,7 @@ QString AboutWindow::CreditLine()
 
 void AboutWindow::Event_Opening()
 {
+    WindowFit::Fit(this);
     const App* app = App::instance();
     if (!app)
         return;

@@ -6,8 +6,10 @@
 #include "mainwindow/Window_Main.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/ControlPlacement.h"
+#include "panels/FixedColours.h"
 #include "panels/ImageWell.h"
 #include "panels/OptionCB_WithTextField.h"
+#include "panels/WindowFit.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -34,6 +36,8 @@ ConfirmServerDialog::ConfirmServerDialog(const char* name, int height)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     setFixedSize(Width, height);
     setSizeGripEnabled(false);
+    // Without a title bar the window manager may draw no border either.
+    FixedColours::AddEdge(this);
 }
 
 ConfirmServerDialog::~ConfirmServerDialog() = default;
@@ -49,11 +53,7 @@ QLabel* ConfirmServerDialog::NewLabel(const char* name, const QString& text, con
 {
     auto* label = AddControl(
         Place(new QLabel(text, this), name, where.x(), where.y(), where.width(), where.height()));
-    QPalette palette = label->palette();
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::WindowText, colour);
-    label->setPalette(palette);
+    FixedColours::SetLabelColour(label, colour);
     return label;
 }
 
@@ -199,6 +199,8 @@ void ConfirmServerDialog::PrepareOver(QWidget* parent)
     if (parent)
         setParent(parent, windowFlags());
     setWindowModality(Qt::WindowModal);
+    // Before the opening places the dialog by its size.
+    WindowFit::Fit(this);
     Open();
 }
 

@@ -24,6 +24,7 @@
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/Fence.h"
 #include "panels/OptionCB_WithTextField.h"
+#include "panels/WindowFit.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -404,6 +405,10 @@ void Window_Main::Event_Opening()
     mContainer_BasicPanel1->SetHidePos(Geometry::BasicHidePos.x(), Geometry::BasicHidePos.y());
     mContainer_BasicPanel1->Show();
 
+    // Every caption is in place now, the second captions included: make each
+    // fit its control, and the window fit the display.
+    WindowFit::Fit(this);
+
     // 3. Centred on the first display, when there is one, and kept on it.
     if (const std::optional<QRect> area = Platform::get().displays->firstDisplayAvailableArea())
         move(MainWindowRules::PlacedOrigin(*area, frameGeometry().size()));
@@ -422,10 +427,6 @@ void Window_Main::Event_Opening()
 
     // 6. The prompt stack for the password dialogs.
     Globals::mPromptStack = std::make_shared<PreemptiveStack>();
-
-    // Every caption is in place now, the second captions included: make each
-    // fit its control.
-    ControlFonts::FitTexts(mContent);
 }
 
 void Window_Main::Event_Closing()

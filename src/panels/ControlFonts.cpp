@@ -131,7 +131,7 @@ void FitTexts(QWidget* root)
     QList<QWidget*> controls{root};
     controls << root->findChildren<QWidget*>();
     for (QWidget* control : std::as_const(controls)) {
-        if (TextsOf(control).isEmpty())
+        if (TextsOf(control).isEmpty() || control->property(ScrollsTextProperty).toBool())
             continue;
         QFont font = control->font();
         if (TextFits(control, font))

@@ -39,6 +39,10 @@ QFont Named(const QString& family);
 // The desktop's font family at the layout's default size.
 QFont System();
 
+// A label with this property set true scrolls its text (see
+// WindowFit::ScrollText): FitTexts leaves its font alone.
+inline constexpr const char* ScrollsTextProperty = "scrollsText";
+
 // Makes every label, button, check box and caption field within root (root
 // included) fit its texts: a font that is too large is set smaller, down to
 // SmallestPixelSize. Fonts that fit are left as they are.

@@ -1,16 +1,25 @@
 // The main window as a user meets it: where it goes on the first display,
 // texts that fit their controls at any desktop font size, the keyboard kept
 // to the option panel in view, and the looks of the switch, the filled fields
-// and the server list.
+// and the server list. The fixed-layout windows beside it (About, the
+// confirmation, unmount and password dialogs, the search window) fit their
+// texts and small displays the same way.
 
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
 #include "ServerFixtures.h"
 #include "core/GlobalsShell.h"
 #include "core/LocalizedText.h"
+#include "core/TextStrings.h"
 #include "core/gui/App.h"
+#include "mainwindow/AboutWindow.h"
 #include "mainwindow/MainWindowRules.h"
+#include "mainwindow/Window_ConfiremAddServer.h"
+#include "mainwindow/Window_ConfiremRemoveServer.h"
 #include "mainwindow/Window_Main.h"
+#include "mount/gui/Window_CliantPasswordDialog.h"
+#include "mount/gui/Window_UnMountDialog.h"
+#include "netsearch/gui/Window_SerchLocalNet.h"
 #include "panels/ALTCaptionDesktopButton.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
@@ -19,6 +28,7 @@
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/OptionCB_WithTextField.h"
 #include "panels/OptionCheckBox.h"
+#include "panels/WindowFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,10 +39,15 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -46,6 +61,7 @@ struct Caption
 {
     QStringList texts;
     QRect area;
+    bool wraps = false;
 };
 
 std::optional<Caption> CaptionOf(const QWidget* w)
@@ -68,6 +84,7 @@ std::optional<Caption> CaptionOf(const QWidget* w)
     } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
         c.texts << label->text();
         c.area = label->contentsRect();
+        c.wraps = label->wordWrap();
     } else if (const auto* field = qobject_cast<const QLineEdit*>(w)) {
         // A caption: read-only and without a frame; two pixels of margin a side.
         if (!field->isReadOnly() || field->hasFrame())
@@ -129,6 +146,139 @@ int Distance(const QColor& a, const QColor& b)
            std::abs(a.blue() - b.blue());
 }
 
+// The fixed-layout windows other than the main window, each opened over the
+// main window as its own road opens it (but without waiting for it to close).
+const QStringList OtherWindows = {"about", "add", "remove", "unmount", "password", "search"};
+
+// A window of kind ("main" or one of OtherWindows) open over the fixture's
+// main window; the window goes with this.
+class OpenWindow
+{
+public:
+    OpenWindow(const QString& kind, Fixture& f) : mKind(kind)
+    {
+        if (kind == "main") {
+            window = f.window;
+        } else if (kind == "about") {
+            AboutWindow* about = AboutWindow::instance();
+            about->Open();
+            about->show();
+            window = about;
+        } else if (kind == "add" || kind == "remove") {
+            ConfirmServerDialog* dialog =
+                kind == "add"
+                    ? static_cast<ConfirmServerDialog*>(Window_ConfiremAddServer::instance())
+                    : Window_ConfiremRemoveServer::instance();
+            dialog->OpenOver(f.window);
+            window = dialog;
+        } else if (kind == "unmount") {
+            auto* dialog = new Window_UnMountDialog(QStringLiteral("'/Volumes'"), nullptr);
+            dialog->show();
+            window = dialog;
+        } else if (kind == "password") {
+            Window_CliantPasswordDialog* dialog = Window_CliantPasswordDialog::instance();
+            dialog->show();
+            window = dialog;
+        } else if (kind == "search") {
+            Window_SerchLocalNet* search = Window_SerchLocalNet::instance();
+            search->setParent(f.window, search->windowFlags());
+            search->Event_Opening();
+            search->show();
+            window = search;
+        }
+    }
+    ~OpenWindow()
+    {
+        if (mKind != "main" && window)
+            delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+
+    // The buttons that end or act in the window, which must be in reach.
+    QList<QAbstractButton*> KeyButtons() const
+    {
+        QStringList names;
+        if (mKind == "main")
+            names = {"Btn_CopyToClipBoard", "Btn_SaveAsShellScript", "Btn_Mount"};
+        else if (mKind == "about")
+            names = {"OKButton"};
+        else if (mKind == "add")
+            names = {"Btn_Cancel", "Btn_Add"};
+        else if (mKind == "remove")
+            names = {"Btn_Cancel", "Btn_OK"};
+        else if (mKind == "unmount")
+            names = {"Button_Update", "Button_Close"};
+        else if (mKind == "password")
+            names = {"Btn_Submit"};
+        else if (mKind == "search")
+            names = {"Btn_Cancel", "Btn_Select"};
+        QList<QAbstractButton*> buttons;
+        for (const QString& name : std::as_const(names))
+            buttons << window->findChild<QAbstractButton*>(name);
+        return buttons;
+    }
+
+    QPointer<QWidget> window;
+
+private:
+    QString mKind;
+};
+
+// Scrolls window's layout, where it scrolls, to show control; then answers
+// whether a press at the control's centre reaches it and presses it.
+bool ReachAndPress(QWidget* window, QAbstractButton* control)
+{
+    if (QScrollArea* scroller = WindowFit::Scroller(window))
+        scroller->ensureWidgetVisible(control, 0, 0);
+    const QPoint centre = control->mapTo(window, control->rect().center());
+    if (!window->rect().contains(centre) || window->childAt(centre) != control) {
+        qWarning("%s is out of reach at %d, %d", qPrintable(control->objectName()), centre.x(),
+                 centre.y());
+        return false;
+    }
+    QSignalSpy pressed(control, &QAbstractButton::pressed);
+    QTest::mousePress(control, Qt::LeftButton, {}, control->rect().center());
+    // Let go beside the button: pressed, not clicked.
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(-20, -20));
+    return pressed.count() == 1;
+}
+
+// The relative luminance of a colour, and the contrast of two, as the web's
+// accessibility guidelines define them.
+double Luminance(const QColor& c)
+{
+    auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of image have.
+QColor CommonestColour(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return QColor::fromRgb(best);
+}
+
 QPalette DarkPalette()
 {
     QPalette p;
@@ -157,6 +307,12 @@ private slots:
     void windowStaysOnSmallDisplays();
     void textsFitTheirControls_data();
     void textsFitTheirControls();
+    void everyWindowFitsSmallDisplays_data();
+    void everyWindowFitsSmallDisplays();
+    void fixedColourLabelsStayReadable_data();
+    void fixedColourLabelsStayReadable();
+    void titlelessDialogsShowAnEdge_data();
+    void titlelessDialogsShowAnEdge();
     void tabWalksOnlyThePanelInView();
     void focusPutIntoHiddenPanelShowsItFirst_data();
     void focusPutIntoHiddenPanelShowsItFirst();
@@ -227,13 +383,16 @@ void TestWindowLayout::windowStaysOnSmallDisplays()
 
 void TestWindowLayout::textsFitTheirControls_data()
 {
+    QTest::addColumn<QString>("window");
     QTest::addColumn<int>("desktopPoints");
-    for (const int points : {9, 10, 11, 12})
-        QTest::addRow("desktop font %d pt", points) << points;
+    for (const QString& window : QStringList{"main"} + OtherWindows)
+        for (const int points : {9, 10, 11, 12})
+            QTest::addRow("%s, desktop font %d pt", qPrintable(window), points) << window << points;
 }
 
 void TestWindowLayout::textsFitTheirControls()
 {
+    QFETCH(QString, window);
     QFETCH(int, desktopPoints);
     const QFont desktop = QApplication::font();
     QFont font = desktop;
@@ -241,14 +400,26 @@ void TestWindowLayout::textsFitTheirControls()
     QApplication::setFont(font);
     {
         Fixture f;
+        OpenWindow open(window, f);
+        QVERIFY(open.window);
         QStringList checked;
-        for (QWidget* control : f.window->findChildren<QWidget*>()) {
+        for (QWidget* control : open.window->findChildren<QWidget*>()) {
             const std::optional<Caption> caption = CaptionOf(control);
             if (!caption || caption->texts.isEmpty() || control->objectName().isEmpty())
                 continue;
             const QString name = control->objectName();
             const QFontMetrics metrics(control->font());
             for (const QString& text : caption->texts) {
+                if (caption->wraps) {
+                    // Every wrapped line within the width, all of them within the height.
+                    const QRect needed =
+                        metrics.boundingRect(QRect(0, 0, caption->area.width(), 0),
+                                             Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+                    QVERIFY2(needed.width() <= caption->area.width() &&
+                                 needed.height() <= caption->area.height(),
+                             qPrintable(name + ": " + text));
+                    continue;
+                }
                 const QStringList lines = text.split(QLatin1Char('\n'));
                 for (const QString& line : lines)
                     QVERIFY2(metrics.horizontalAdvance(line) <= caption->area.width(),
@@ -258,19 +429,206 @@ void TestWindowLayout::textsFitTheirControls()
             }
             // The same fonts whatever the desktop's size.
             const int pixels = QFontInfo(control->font()).pixelSize();
-            if (mPixelSizes.contains(name))
-                QCOMPARE(pixels, mPixelSizes.value(name));
-            mPixelSizes.insert(name, pixels);
+            const QString key = window + "/" + name;
+            if (mPixelSizes.contains(key))
+                QCOMPARE(pixels, mPixelSizes.value(key));
+            mPixelSizes.insert(key, pixels);
             checked << name;
         }
-        for (const char* name :
-             {"Lbl_Server", "Lbl_ServerPath", "Lbl_MountPoint", "DesktopButton_ServerOS",
-              "Label_MountPointCaution", "Btn_Mount", "Btn_SaveAsShellScript", "BevelButton_Basic",
-              "CheckBox_MakeAlias", "TF_CmdLineArea"})
-            QVERIFY2(checked.contains(QLatin1String(name)), name);
-        QCOMPARE(f.Basic()->findChild<QLabel*>("Label_MountPointCaution")->text().count('\n'), 3);
+        QStringList expected;
+        if (window == "main")
+            expected = {"Lbl_Server",
+                        "Lbl_ServerPath",
+                        "Lbl_MountPoint",
+                        "DesktopButton_ServerOS",
+                        "Label_MountPointCaution",
+                        "Btn_Mount",
+                        "Btn_SaveAsShellScript",
+                        "BevelButton_Basic",
+                        "CheckBox_MakeAlias",
+                        "TF_CmdLineArea"};
+        else if (window == "about")
+            expected = {"OKButton", "InfoLabel", "VersionLabel", "Label_AboutCopyright"};
+        else if (window == "add")
+            expected = {"Btn_Add", "Btn_Cancel", "Lbl_WindowRegister", "Lbl_ServerNameOrIp",
+                        "Lbl_ServerPath"};
+        else if (window == "remove")
+            expected = {"Btn_OK", "Btn_Cancel", "Lbl_WindowRemove", "Label3", "Label5"};
+        else if (window == "unmount")
+            expected = {"Button_Unmount", "Button_Update", "Button_Close"};
+        else if (window == "password")
+            expected = {"Btn_Submit", "Label_Password"};
+        else if (window == "search")
+            expected = {"Btn_Select", "Btn_Cancel"};
+        for (const QString& name : std::as_const(expected))
+            QVERIFY2(checked.contains(name), qPrintable(name));
+        if (window == "main")
+            QCOMPARE(f.Basic()->findChild<QLabel*>("Label_MountPointCaution")->text().count('\n'),
+                     3);
+        if (window == "about") {
+            // The release notes scroll in the box they were given, down to their last line.
+            auto* notes = open.window->findChild<QLabel*>("InfoLabel");
+            auto* box = qobject_cast<QScrollArea*>(notes->parentWidget()->parentWidget());
+            QVERIFY(box);
+            QCOMPARE(box->geometry(), QRect(20, 260, 400, 180));
+            QCOMPARE(notes->text(), AboutWindowStrings::AboutText());
+            const int viewHeight = box->viewport()->height();
+            QVERIFY(notes->height() > viewHeight);
+            QCOMPARE(box->verticalScrollBar()->maximum(), notes->height() - viewHeight);
+        }
     }
     QApplication::setFont(desktop);
+}
+
+void TestWindowLayout::everyWindowFitsSmallDisplays_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<double>("scale");
+    const QList<QSize> screens = {QSize(1024, 700), QSize(1366, 736), QSize(1280, 800),
+                                  QSize(1920, 1080), QSize(800, 600)};
+    for (const QString& window : QStringList{"main"} + OtherWindows)
+        for (const QSize& screen : screens)
+            for (const double scale : {1.0, 1.25})
+                QTest::addRow("%s, %d x %d at %g", qPrintable(window), screen.width(),
+                              screen.height(), scale)
+                    << window << screen << scale;
+}
+
+void TestWindowLayout::everyWindowFitsSmallDisplays()
+{
+    QFETCH(QString, window);
+    QFETCH(QSize, screen);
+    QFETCH(double, scale);
+    // The display's available area in the points the windows are laid out in,
+    // below a desktop bar 28 pixels high.
+    const QRect area(0, qRound(28 / scale), qRound(screen.width() / scale),
+                     qRound((screen.height() - 28) / scale));
+    Fixture f({}, area);
+    QVERIFY(f.Active());
+    if (window == "main") {
+        // Copy, Save and Mount are enabled by a Generate, which must be in reach too.
+        f.Basic()->TF_UserName()->setText(QStringLiteral("ann"));
+        f.Basic()->TF_ServerNameOrIP()->setText(QStringLiteral("host.example"));
+        f.Basic()->TF_ServerPath()->setText(QStringLiteral("/srv"));
+        f.Basic()->TF_MountPoint()->setText(QStringLiteral("/Volumes/srv"));
+        QVERIFY(ReachAndPress(f.window, f.window->Btn_GenerateCmdLine()));
+        QTest::mouseClick(f.window->Btn_GenerateCmdLine(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->Btn_Mount()->isEnabled(), Wait);
+    }
+    OpenWindow open(window, f);
+    QWidget* w = open.window;
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The whole frame on the display, title bar and edges included.
+    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(w->frameGeometry()),
+                              qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                             .arg(w->frameGeometry().x())
+                                             .arg(w->frameGeometry().y())
+                                             .arg(w->frameGeometry().width())
+                                             .arg(w->frameGeometry().height())),
+                              Wait);
+    // With room for the frame the window manager adds.
+    const QMargins frame = WindowFit::FrameMargins(w);
+    QVERIFY(w->width() + frame.left() + frame.right() <= area.width());
+    QVERIFY(w->height() + frame.top() + frame.bottom() <= area.height());
+    // On a display that holds it, the window is as it was laid out.
+    if (screen == QSize(1920, 1080) && scale == 1.0)
+        QVERIFY(!WindowFit::Scroller(w));
+
+    for (QAbstractButton* button : open.KeyButtons()) {
+        QVERIFY(button);
+        QVERIFY2(ReachAndPress(w, button), qPrintable(button->objectName()));
+    }
+}
+
+void TestWindowLayout::fixedColourLabelsStayReadable_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("dark");
+    for (const char* window : {"add", "remove", "password"})
+        for (const bool dark : {false, true})
+            QTest::addRow("%s, %s", window, dark ? "dark" : "light") << window << dark;
+}
+
+void TestWindowLayout::fixedColourLabelsStayReadable()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    {
+        Fixture f;
+        f.fake.appearance.dark = dark;
+        OpenWindow open(window, f);
+        QVERIFY(open.window);
+        QVERIFY(QTest::qWaitForWindowExposed(open.window));
+        int labels = 0;
+        for (QLabel* label : open.window->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            ++labels;
+            const QString name = label->objectName();
+            const QColor text = label->palette().color(QPalette::Active, QPalette::WindowText);
+            // The colours the layout gives these labels, in either appearance.
+            const QColor fixed =
+                name == "Lbl_WindowRemove" ? QColor(0xB4, 0, 0) : QColor(Qt::black);
+            QCOMPARE(text, fixed);
+            // What the label is drawn on, as drawn.
+            const QColor ground = CommonestColour(label->grab().toImage());
+            QVERIFY2(Contrast(text, ground) >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3, contrast %4")
+                                    .arg(name, text.name(), ground.name())
+                                    .arg(Contrast(text, ground))));
+            // In the light appearance on the window's own background, as laid out.
+            if (!dark)
+                QCOMPARE(ground, open.window->palette().color(QPalette::Active, QPalette::Window));
+        }
+        QVERIFY(labels >= (window == "password" ? 1 : 5));
+    }
+    QApplication::setPalette(before);
+}
+
+void TestWindowLayout::titlelessDialogsShowAnEdge_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("dark");
+    for (const char* window : {"add", "remove"})
+        for (const bool dark : {false, true})
+            QTest::addRow("%s, %s", window, dark ? "dark" : "light") << window << dark;
+}
+
+void TestWindowLayout::titlelessDialogsShowAnEdge()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    {
+        Fixture f;
+        f.fake.appearance.dark = dark;
+        OpenWindow open(window, f);
+        QWidget* w = open.window;
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QImage shot = w->grab().toImage();
+        // Without a title bar: the window's outermost pixels stand out from
+        // its background and from the main window's behind it.
+        const QColor inside = w->palette().color(QPalette::Active, QPalette::Window);
+        const QColor behind = f.window->palette().color(QPalette::Active, QPalette::Window);
+        const QList<QPoint> edge = {QPoint(shot.width() / 2, 0), QPoint(0, shot.height() / 2),
+                                    QPoint(shot.width() - 1, shot.height() / 2),
+                                    QPoint(shot.width() / 3, shot.height() - 1)};
+        for (const QPoint& at : edge) {
+            const QColor c = shot.pixelColor(at);
+            QVERIFY2(Contrast(c, inside) >= 3 && Contrast(c, behind) >= 3,
+                     qPrintable(c.name() + " on " + inside.name()));
+        }
+        // One point wide: the pixels just inside are the background again.
+        QCOMPARE(shot.pixelColor(shot.width() / 2, 1), inside);
+    }
+    QApplication::setPalette(before);
 }
 
 void TestWindowLayout::tabWalksOnlyThePanelInView()

@@ -8,7 +8,9 @@
 #include "mount/ShellPrompts.h"
 #include "panels/ControlPlacement.h"
 #include "panels/DesclosePassword_TextField.h"
+#include "panels/FixedColours.h"
 #include "panels/MainWindowServices.h"
+#include "panels/WindowFit.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -67,9 +69,7 @@ void Window_CliantPasswordDialog::CreateControls()
 
     mLabel_Password = AddControl(
         Place(new QLabel(MPStrings::Lbl_Password(), this), "Label_Password", 20, 66, 185, 20));
-    QPalette label = mLabel_Password->palette();
-    label.setColor(QPalette::WindowText, Qt::black);
-    mLabel_Password->setPalette(label);
+    FixedColours::SetLabelColour(mLabel_Password, Qt::black);
 
     mTextField_ServerPrompt = AddControl(Place(new QLineEdit(QStringLiteral("Password:"), this),
                                                "TextField_ServerPrompt", 18, 20, 500, 22));
@@ -88,6 +88,7 @@ void Window_CliantPasswordDialog::showEvent(QShowEvent* event)
 
 void Window_CliantPasswordDialog::Event_Opening()
 {
+    WindowFit::Fit(this);
     if (MainWindowServices* main = MainWindowServices::Current())
         BMUtility::SetWindowPositionFromParent(dynamic_cast<QWidget*>(main), this);
     const QVariant prompt = Globals::mPromptStack ? Globals::mPromptStack->Pop() : QVariant();

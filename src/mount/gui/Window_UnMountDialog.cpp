@@ -8,6 +8,7 @@
 #include "panels/ControlPlacement.h"
 #include "panels/DirectoryListBox.h"
 #include "panels/MainWindowServices.h"
+#include "panels/WindowFit.h"
 #include "platform/Platform.h"
 
 #include <QHeaderView>
@@ -182,6 +183,7 @@ void Window_UnMountDialog::showEvent(QShowEvent* event)
 
 void Window_UnMountDialog::Event_Opening()
 {
+    WindowFit::Fit(this);
     if (MainWindowServices* main = MainWindowServices::Current())
         BMUtility::SetWindowPositionFromParent(dynamic_cast<QWidget*>(main), this);
 }

@@ -7,6 +7,7 @@
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/MainWindowServices.h"
+#include "panels/WindowFit.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,7 @@ void Window_SerchLocalNet::ShowModalWithin(QWidget* parent)
 
 void Window_SerchLocalNet::Event_Opening()
 {
+    WindowFit::Fit(this);
     if (parentWidget())
         BMUtility::SetWindowPositionFromParent(parentWidget(), this);
     if (VersionDecidesNumbering() && SystemMajorVersion() >= NewNumberingMajorVersion)
