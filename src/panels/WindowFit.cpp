@@ -93,6 +93,18 @@ private:
     QMargins mFrame;
 };
 
+// Scrolls as little as needed to show rect (in the layout's coordinates) with
+// a little room around it; of a control larger than the view (a wide list),
+// the top-left part that the view holds.
+void ShowStartOf(QScrollArea* scroller, const QRect& rect)
+{
+    const QSize view = scroller->viewport()->size();
+    QRect wanted = rect.adjusted(-20, -20, 20, 20);
+    wanted.setSize(wanted.size().boundedTo(view));
+    const QPoint centre = wanted.center();
+    scroller->ensureVisible(centre.x(), centre.y(), wanted.width() / 2, wanted.height() / 2);
+}
+
 // A scroll area that shows the part of its layout that holds the focus.
 QScrollArea* NewScroller(QWidget* parent)
 {
@@ -103,12 +115,12 @@ QScrollArea* NewScroller(QWidget* parent)
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(false);
     scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QObject::connect(qApp, &QApplication::focusChanged, scroller,
-                     [scroller](QWidget*, QWidget* now) {
-                         QWidget* layout = scroller->widget();
-                         if (now && layout && layout->isAncestorOf(now))
-                             scroller->ensureWidgetVisible(now, 20, 20);
-                     });
+    QObject::connect(
+        qApp, &QApplication::focusChanged, scroller, [scroller](QWidget*, QWidget* now) {
+            QWidget* layout = scroller->widget();
+            if (now && layout && layout->isAncestorOf(now))
+                ShowStartOf(scroller, QRect(now->mapTo(layout, QPoint(0, 0)), now->size()));
+        });
     return scroller;
 }
 

@@ -506,6 +506,12 @@ void TestWindowLayout::everyWindowFitsSmallDisplays()
                      qRound((screen.height() - 28) / scale));
     Fixture f({}, area);
     QVERIFY(f.Active());
+    if (QScrollArea* scroller = WindowFit::Scroller(f.window)) {
+        // The window opens on its top-left corner, its focused list too wide to show whole.
+        QCOMPARE(QApplication::focusWidget(), f.List());
+        QCOMPARE(scroller->horizontalScrollBar()->value(), 0);
+        QCOMPARE(scroller->verticalScrollBar()->value(), 0);
+    }
     if (window == "main") {
         // Copy, Save and Mount are enabled by a Generate, which must be in reach too.
         f.Basic()->TF_UserName()->setText(QStringLiteral("ann"));
