@@ -106,26 +106,87 @@ QString DnsSdLine(const QDateTime& when, bool added, int interfaceIndex, const Q
            Padded(WithTrailingDot(type), 20) + QLatin1Char(' ') + name;
 }
 
-QString BrowseTranslator::Translate(const AvahiEvent& event, int interfaceIndex,
-                                    const QDateTime& when)
+QList<QByteArray> LineCutter::Feed(const QByteArray& piece)
 {
-    const QString key = event.interfaceName + QLatin1Char('\n') + event.type + QLatin1Char('\n') +
-                        event.domain + QLatin1Char('\n') + event.name;
-    Seen& seen = mSeen[key];
-    const bool wasSeen = !seen.protocols.isEmpty();
-    if (!wasSeen)
-        seen.interfaceIndex = interfaceIndex;
-    if (event.added)
-        seen.protocols.insert(event.protocol);
-    else
-        seen.protocols.remove(event.protocol);
-    const bool isSeen = !seen.protocols.isEmpty();
-    const int index = seen.interfaceIndex;
-    if (!isSeen)
-        mSeen.remove(key);
-    if (wasSeen == isSeen)
-        return QString();
-    return DnsSdLine(when, isSeen, index, event.domain, event.type, event.name);
+    QList<QByteArray> lines;
+    qsizetype from = 0;
+    for (qsizetype end = piece.indexOf('\n'); end >= 0; end = piece.indexOf('\n', from)) {
+        const qsizetype length = end - from;
+        if (!mDropping && mCarried.size() + length <= MaxCarriedLine)
+            lines << mCarried + piece.mid(from, length);
+        mCarried.clear();
+        mDropping = false;
+        from = end + 1;
+    }
+    const qsizetype rest = piece.size() - from;
+    if (mDropping || mCarried.size() + rest > MaxCarriedLine) {
+        mCarried.clear();
+        mDropping = true;
+    } else {
+        mCarried += piece.mid(from);
+    }
+    return lines;
+}
+
+BrowseTranslator::BrowseTranslator(std::function<int(const QString&)> indexNow)
+    : mIndexNow(std::move(indexNow))
+{
+}
+
+qsizetype BrowseTranslator::RemovedEntry(const QList<Seen>& list, const AvahiEvent& event) const
+{
+    const auto first = [&](auto&& matches) -> qsizetype {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (list.at(i).protocols.contains(event.protocol) && matches(list.at(i)))
+                return i;
+        return -1;
+    };
+    const int indexNow = mIndexNow(event.interfaceName);
+    // The interface as it is now, else one of that name that has gone since.
+    qsizetype at = first([&](const Seen& s) {
+        return s.interfaceName == event.interfaceName && s.interfaceIndex == indexNow;
+    });
+    if (at < 0)
+        at = first([&](const Seen& s) { return s.interfaceName == event.interfaceName; });
+    // An interface that has gone has no name left to report: the oldest
+    // service whose interface is no longer there.
+    if (at < 0 && event.interfaceName == GoneInterfaceName)
+        at = first([&](const Seen& s) { return mIndexNow(s.interfaceName) != s.interfaceIndex; });
+    return at;
+}
+
+QString BrowseTranslator::Translate(const AvahiEvent& event, const QDateTime& when)
+{
+    const QString key =
+        event.type + QLatin1Char('\n') + event.domain + QLatin1Char('\n') + event.name;
+    const auto found = mSeen.find(key);
+    if (!event.added) {
+        if (found == mSeen.end())
+            return QString();
+        QList<Seen>& list = found.value();
+        const qsizetype at = RemovedEntry(list, event);
+        if (at < 0)
+            return QString();
+        list[at].protocols.remove(event.protocol);
+        if (!list.at(at).protocols.isEmpty())
+            return QString();
+        const int index = list.at(at).interfaceIndex;
+        list.removeAt(at);
+        if (list.isEmpty())
+            mSeen.erase(found);
+        return DnsSdLine(when, false, index, event.domain, event.type, event.name);
+    }
+
+    const int index = mIndexNow(event.interfaceName);
+    QList<Seen>& list = mSeen[key];
+    for (Seen& s : list) {
+        if (s.interfaceName == event.interfaceName && s.interfaceIndex == index) {
+            s.protocols.insert(event.protocol);
+            return QString();
+        }
+    }
+    list.append(Seen{event.interfaceName, index, {event.protocol}});
+    return DnsSdLine(when, true, index, event.domain, event.type, event.name);
 }
 
 // ---- ifconfig
@@ -158,6 +219,8 @@ QString IfconfigText(QList<InterfaceDescription> interfaces)
     for (const InterfaceDescription& i : std::as_const(interfaces)) {
         if (i.index < next)
             continue; // a second report of an index
+        if (i.index > MaxListedIndex)
+            break;
         // An index without an interface keeps its place with a block that
         // names none, so that block n stays the interface with index n.
         for (; next < i.index; ++next)

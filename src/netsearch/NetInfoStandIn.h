@@ -8,10 +8,16 @@
 //   three decimal digits such as "\032"); they are unescaped, and control
 //   characters are made harmless, so that a name can never begin a line of
 //   its own. avahi reports a service once for IPv4 and once for IPv6: the
-//   two are merged into one "Add", and one "Rmv" once both have gone.
+//   two are merged into one "Add", and one "Rmv" once both have gone. A
+//   service is reported with the interface index it was first seen on, also
+//   when its removal comes after its interface has gone (avahi then prints
+//   "(null)" for the interface's name). Lines are cut from avahi's output in
+//   one pass, and a line longer than any avahi prints is dropped unread.
 // - `ifconfig`: one block per kernel interface index, so that block n is the
 //   interface with index n and the browse's interface numbers find it; an
-//   index with no interface gets a block with no identifier.
+//   index with no interface gets a block with no identifier. Indexes above a
+//   bound are left out, so that the listing stays small whatever the
+//   indexes.
 // - `networksetup -listnetworkserviceorder`: one service per interface (the
 //   loopback left out), named after its NetworkManager connection where one
 //   is active, else after the interface.
@@ -23,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace NetInfoStandIn {
@@ -57,25 +64,59 @@ QString DnsSdLine(const QDateTime& when, bool added, int interfaceIndex, const Q
 // "local" as dns-sd prints it: "local.".
 QString WithTrailingDot(const QString& name);
 
+// What avahi-browse prints as the name of an interface whose index no longer
+// has one: the interface has gone.
+inline constexpr QLatin1String GoneInterfaceName("(null)");
+
+// Cuts a stream of bytes into lines in one pass over each piece. What follows
+// the last line feed of a piece is carried to the next one, up to
+// MaxCarriedLine bytes; a line longer than that is dropped whole, its rest
+// too.
+class LineCutter
+{
+public:
+    // As much of an unfinished line as the application's browse carries too.
+    static constexpr qsizetype MaxCarriedLine = 64 * 1024;
+
+    // The lines that piece finishes, without their line feeds.
+    QList<QByteArray> Feed(const QByteArray& piece);
+    // The bytes carried for the next piece.
+    qsizetype Carried() const { return mCarried.size(); }
+
+private:
+    QByteArray mCarried;
+    bool mDropping = false; // inside a line that is too long
+};
+
 // Turns avahi events into dns-sd lines, merging a service's IPv4 and IPv6
 // reports.
 class BrowseTranslator
 {
 public:
-    // The dns-sd line for event (seen on interface index), or an empty text
-    // when the event changes nothing that dns-sd would report.
-    QString Translate(const AvahiEvent& event, int interfaceIndex, const QDateTime& when);
+    // indexNow answers the index that the interface of a name has now, 0
+    // when none has that name.
+    explicit BrowseTranslator(std::function<int(const QString& interfaceName)> indexNow);
+
+    // The dns-sd line for event, or an empty text when the event changes
+    // nothing that dns-sd would report. A service is reported with the index
+    // its interface had when the service was first seen.
+    QString Translate(const AvahiEvent& event, const QDateTime& when);
 
 private:
-    // A service as first seen: its interface's index then (an interface
-    // that has gone by the time its services are removed no longer has
-    // one) and the protocols it is announced on.
+    // A service on one interface as first seen: the interface's name and
+    // index then, and the protocols the service is announced on.
     struct Seen
     {
+        QString interfaceName;
         int interfaceIndex = 0;
         QSet<QString> protocols;
     };
-    QHash<QString, Seen> mSeen; // interface name, type, domain, name -> service
+    // The entry of list that event's removal takes out a protocol of, or -1.
+    qsizetype RemovedEntry(const QList<Seen>& list, const AvahiEvent& event) const;
+
+    std::function<int(const QString&)> mIndexNow;
+    // type, domain, name -> the service on each interface, oldest first
+    QHash<QString, QList<Seen>> mSeen;
 };
 
 // ---- ifconfig
@@ -100,7 +141,12 @@ enum : unsigned
     FlagRunning = 0x40,
     FlagMulticast = 0x1000,
 };
-// The `ifconfig` text: blocks for indices 1 to the highest one, in order.
+// The highest interface index that the `ifconfig` text lists; interfaces
+// with higher indexes are left out (their services get no service name), so
+// that the blocks standing in for missing indexes stay below about 2 MB.
+inline constexpr int MaxListedIndex = 100000;
+// The `ifconfig` text: blocks for indices 1 to the highest one (at most
+// MaxListedIndex), in order.
 QString IfconfigText(QList<InterfaceDescription> interfaces);
 
 // ---- networksetup

@@ -8,7 +8,9 @@
 #include "netsearch/NetInterfaceInfo.h"
 #include "netsearch/mDNS.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <net/if.h>
@@ -50,11 +52,15 @@ private slots:
     void avahiLines();
     void browseTranslation_data();
     void browseTranslation();
+    void lineCutting_data();
+    void lineCutting();
     void dnsSdFormatReadsBack();
     void interfacesNumberedByIndex();
+    void listingStaysSmallWhateverTheIndexes();
     void serviceOrder();
     void nmcliConnections();
     void programPrintsThisMachine();
+    void programOutlivesAnEndlessLine();
 };
 
 void TestNetInfoStandIn::unescaping_data()
@@ -133,8 +139,9 @@ void TestNetInfoStandIn::avahiLines()
 
 void TestNetInfoStandIn::browseTranslation_data()
 {
-    QTest::addColumn<QStringList>("lines"); // "<avahi line>@<index>"
-    QTest::addColumn<QStringList>("out");   // "<Add|Rmv> <index> <name>"
+    // "<avahi line>@<index its interface has now>", or "gone <interface>"
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("out"); // "<Add|Rmv> <index> <name>"
     QTest::newRow("IPv4 and IPv6 merged")
         << QStringList{"+;eth0;IPv4;nas;_ssh._tcp;local@2", "+;eth0;IPv6;nas;_ssh._tcp;local@2",
                        "-;eth0;IPv4;nas;_ssh._tcp;local@2", "-;eth0;IPv6;nas;_ssh._tcp;local@2"}
@@ -146,6 +153,23 @@ void TestNetInfoStandIn::browseTranslation_data()
     QTest::newRow("removal after the interface has gone")
         << QStringList{"+;eth0;IPv4;nas;_ssh._tcp;local@2", "-;eth0;IPv4;nas;_ssh._tcp;local@0"}
         << QStringList{"Add 2 nas", "Rmv 2 nas"};
+    // Once the interface has gone avahi has no name for it: the removals
+    // still name the index the service was first seen on, and leave the
+    // same service on an interface still there alone.
+    QTest::newRow("removal printed as (null) after the interface has gone")
+        << QStringList{"+;eth0;IPv4;nas;_ssh._tcp;local@2",   "+;veth0;IPv4;nas;_ssh._tcp;local@7",
+                       "+;veth0;IPv6;nas;_ssh._tcp;local@7",  "gone veth0",
+                       "-;(null);IPv4;nas;_ssh._tcp;local@0", "-;(null);IPv6;nas;_ssh._tcp;local@0",
+                       "-;eth0;IPv4;nas;_ssh._tcp;local@2"}
+        << QStringList{"Add 2 nas", "Add 7 nas", "Rmv 7 nas", "Rmv 2 nas"};
+    QTest::newRow("(null) removal while the name has come back on another interface")
+        << QStringList{"+;veth0;IPv4;nas;_ssh._tcp;local@7", "gone veth0",
+                       "+;veth0;IPv4;nas;_ssh._tcp;local@8", "-;(null);IPv4;nas;_ssh._tcp;local@0",
+                       "-;veth0;IPv4;nas;_ssh._tcp;local@8"}
+        << QStringList{"Add 7 nas", "Add 8 nas", "Rmv 7 nas", "Rmv 8 nas"};
+    QTest::newRow("(null) removal with every interface still there")
+        << QStringList{"+;eth0;IPv4;nas;_ssh._tcp;local@2", "-;(null);IPv4;nas;_ssh._tcp;local@0"}
+        << QStringList{"Add 2 nas"};
     QTest::newRow("removal of the unseen")
         << QStringList{"-;eth0;IPv4;nas;_ssh._tcp;local@2"} << QStringList{};
     QTest::newRow("repeated report") << QStringList{"+;eth0;IPv6;a\\032b;_ssh._tcp;local@2",
@@ -162,18 +186,62 @@ void TestNetInfoStandIn::browseTranslation()
 {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, out);
-    BrowseTranslator translator;
+    QHash<QString, int> interfaces; // name -> index, as the kernel has them now
+    BrowseTranslator translator([&](const QString& name) { return interfaces.value(name); });
     QStringList got;
     for (const QString& l : lines) {
+        if (l.startsWith("gone ")) {
+            interfaces.remove(l.mid(5));
+            continue;
+        }
         const std::optional<AvahiEvent> e = ParseAvahiLine(l.section('@', 0, 0));
         QVERIFY(e);
-        const QString line = translator.Translate(*e, l.section('@', 1).toInt(), When);
+        if (const int index = l.section('@', 1).toInt(); index > 0)
+            interfaces.insert(e->interfaceName, index);
+        else
+            interfaces.remove(e->interfaceName);
+        const QString line = translator.Translate(*e, When);
         if (line.isEmpty())
             continue;
         const mDNS::mDNS_Info event(line);
         got << event.mAddRemoveState + " " + event.mInterface + " " + event.mInstance;
     }
     QCOMPARE(got, out);
+}
+
+void TestNetInfoStandIn::lineCutting_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QByteArrayList>("lines");
+    const qsizetype max = LineCutter::MaxCarriedLine;
+    const QByteArray longest(max, 'a');
+    QTest::newRow("lines in one piece")
+        << QByteArrayList{"a\nb\n\nc"} << QByteArrayList{"a", "b", ""};
+    QTest::newRow("line across pieces")
+        << QByteArrayList{"+;et", "h0;x", "\nb", "\n"} << QByteArrayList{"+;eth0;x", "b"};
+    QTest::newRow("longest line carried")
+        << QByteArrayList{longest.left(10), longest.mid(10), "\nok\n"}
+        << QByteArrayList{longest, "ok"};
+    QTest::newRow("longer line dropped whole")
+        << QByteArrayList{longest, "b", "cd\nok\n"} << QByteArrayList{"ok"};
+    QTest::newRow("longer line in one piece dropped")
+        << QByteArrayList{"x\n" + longest + "b\nok\n"} << QByteArrayList{"x", "ok"};
+    QByteArrayList endless(256, QByteArray(4096, 'e'));
+    endless << "e\n+;eth0;IPv4;nas;_ssh._tcp;local\n";
+    QTest::newRow("endless line") << endless << QByteArrayList{"+;eth0;IPv4;nas;_ssh._tcp;local"};
+}
+
+void TestNetInfoStandIn::lineCutting()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QByteArrayList, lines);
+    LineCutter cutter;
+    QByteArrayList got;
+    for (const QByteArray& piece : pieces) {
+        got << cutter.Feed(piece);
+        QVERIFY(cutter.Carried() <= LineCutter::MaxCarriedLine);
+    }
+    QCOMPARE(got, lines);
 }
 
 void TestNetInfoStandIn::dnsSdFormatReadsBack()
@@ -225,6 +293,21 @@ void TestNetInfoStandIn::interfacesNumberedByIndex()
         QCOMPARE(info.GetIFID(n), expected.at(n));
 }
 
+void TestNetInfoStandIn::listingStaysSmallWhateverTheIndexes()
+{
+    // Indexes only grow as interfaces come and go: a host that has made
+    // millions of them must not print a block for each.
+    const QString text =
+        IfconfigText({Iface(2, "eth0", FlagUp), Iface(MaxListedIndex, "veth1", FlagUp),
+                      Iface(20000000, "veth2", FlagUp)});
+    QVERIFY2(text.size() < 3 * 1024 * 1024, qPrintable(QString::number(text.size())));
+    QVERIFY(!text.contains("veth2"));
+    FedInterfaceInfo<NetInterfaceInfo> info(text, QString());
+    QCOMPARE(info.GetIFID(2), QString("eth0"));
+    QCOMPARE(info.GetIFID(MaxListedIndex), QString("veth1"));
+    QCOMPARE(info.GetIFID(20000000), QString());
+}
+
 void TestNetInfoStandIn::serviceOrder()
 {
     const QList<InterfaceDescription> list{Iface(1, "lo", FlagLoopback | FlagUp),
@@ -272,6 +355,43 @@ void TestNetInfoStandIn::programPrintsThisMachine()
 
     RunStandIn({"dns-sd"}, &code);
     QCOMPARE(code, 2);
+}
+
+void TestNetInfoStandIn::programOutlivesAnEndlessLine()
+{
+    // An avahi-browse that prints a line of 64 MB with no end in sight, then
+    // a service, and runs on.
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath("avahi-browse"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '+;lo;IPv4;'\nhead -c 67108864 /dev/zero | tr '\\000' a\n"
+                "printf ';_ssh._tcp;local\\n+;lo;IPv4;nas;_ssh._tcp;local\\n'\nexec sleep 120\n");
+        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", dir.path() + ":" + environment.value("PATH"));
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral(QM_BINARY_DIR "/bin/quillmere-netinfo"), {"dns-sd", "-B", "_ssh._tcp."});
+    QString out;
+    const auto printed = [&] {
+        out += QString::fromUtf8(p.readAllStandardOutput());
+        return out.contains(" nas\n");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(printed(), 60000);
+    QFile status(QString("/proc/%1/status").arg(p.processId()));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    qint64 peakKiB = -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    p.kill();
+    p.waitForFinished();
+    // The line was dropped without being held.
+    QVERIFY2(peakKiB > 0 && peakKiB < 48 * 1024, qPrintable(QString::number(peakKiB)));
+    QCOMPARE(out.count(" Add "), 1);
+    QVERIFY(!out.contains("aaaa"));
 }
 
 QTEST_GUILESS_MAIN(TestNetInfoStandIn)

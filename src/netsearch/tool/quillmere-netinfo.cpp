@@ -162,20 +162,16 @@ int Browse(QCoreApplication& app, const QString& serviceType, const QString& dom
     browse.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     browse.setStandardInputFile(QProcess::nullDevice());
     browse.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    BrowseTranslator translator;
-    QByteArray pending;
+    BrowseTranslator translator([](const QString& name) {
+        return static_cast<int>(::if_nametoindex(name.toUtf8().constData()));
+    });
+    LineCutter cutter;
     QObject::connect(&browse, &QProcess::readyReadStandardOutput, [&] {
-        pending += browse.readAllStandardOutput();
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end));
-            pending.remove(0, end + 1);
-            const std::optional<AvahiEvent> event = ParseAvahiLine(line);
+        for (const QByteArray& line : cutter.Feed(browse.readAllStandardOutput())) {
+            const std::optional<AvahiEvent> event = ParseAvahiLine(QString::fromUtf8(line));
             if (!event)
                 continue;
-            const unsigned index = ::if_nametoindex(event->interfaceName.toUtf8().constData());
-            const QString out =
-                translator.Translate(*event, static_cast<int>(index), QDateTime::currentDateTime());
+            const QString out = translator.Translate(*event, QDateTime::currentDateTime());
             if (!out.isEmpty())
                 Print(out + QLatin1Char('\n'));
         }
