@@ -4,6 +4,7 @@
 #include "core/BMString.h"
 #include "netsearch/NetworkTools.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace mDNS {
@@ -46,18 +47,75 @@ bool IsHeaderLine(const QString& line)
 
 QList<mDNS_Info> Survivors(const QList<mDNS_Info>& history)
 {
-    QList<mDNS_Info> survivors;
-    for (const mDNS_Info& event : history) {
-        if (event.mAddRemoveState.compare(QLatin1String("Add"), NoCase) == 0) {
-            survivors << event;
-        } else if (event.mAddRemoveState.compare(QLatin1String("Rmv"), NoCase) == 0) {
-            survivors.removeIf([&event](const mDNS_Info& s) {
-                return s.mInterface.compare(event.mInterface, NoCase) == 0 &&
-                       s.mInstance.compare(event.mInstance, NoCase) == 0;
-            });
+    SurvivorList survivors;
+    for (const mDNS_Info& event : history)
+        survivors.Apply(event);
+    return survivors.Events();
+}
+
+QString SurvivorList::Key(const mDNS_Info& event)
+{
+    // Folded code point by code point, as a comparison that ignores case folds.
+    const auto fold = [](const QString& text, QString& into) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text.at(i).unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                text.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            }
+            const char32_t folded = QChar::toCaseFolded(c);
+            if (QChar::requiresSurrogates(folded)) {
+                into += QChar(QChar::highSurrogate(folded));
+                into += QChar(QChar::lowSurrogate(folded));
+            } else {
+                into += QChar(static_cast<char16_t>(folded));
+            }
         }
+    };
+    QString key;
+    key.reserve(event.mInterface.size() + event.mInstance.size() + 1);
+    fold(event.mInterface, key);
+    key += QLatin1Char('\n'); // in no word of a line
+    fold(event.mInstance, key);
+    return key;
+}
+
+bool SurvivorList::Apply(const mDNS_Info& event)
+{
+    if (event.mAddRemoveState.compare(QLatin1String("Add"), NoCase) == 0) {
+        const quint64 place = mNextPlace++;
+        mByPlace.emplace(place, Survivor{event, event.RecordText()});
+        mPlacesByKey[Key(event)].append(place);
+        return true;
     }
-    return survivors;
+    if (event.mAddRemoveState.compare(QLatin1String("Rmv"), NoCase) != 0)
+        return false;
+    const auto found = mPlacesByKey.constFind(Key(event));
+    if (found == mPlacesByKey.constEnd())
+        return false;
+    for (quint64 place : found.value())
+        mByPlace.erase(place);
+    mPlacesByKey.erase(found);
+    return true;
+}
+
+QList<mDNS_Info> SurvivorList::Events() const
+{
+    QList<mDNS_Info> events;
+    events.reserve(static_cast<qsizetype>(mByPlace.size()));
+    for (const auto& [place, survivor] : mByPlace)
+        events << survivor.event;
+    return events;
+}
+
+QStringList SurvivorList::RecordTexts() const
+{
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(mByPlace.size()));
+    for (const auto& [place, survivor] : mByPlace)
+        texts << survivor.recordText;
+    return texts;
 }
 
 std::optional<RecordFields> ParseRecordText(const QString& record)
@@ -119,22 +177,28 @@ void mDNS_Search::GenerateDNSSDInfo(const QString& chunk)
             continue; // not an announcement
         const mDNS_Info event(trimmed);
         mDNS_SD_InfoList.append(mDNS_Info(event));
+        if (mSurvivors.Apply(event))
+            mSurvivorsNew = true;
     }
 }
 
 void mDNS_Search::TimerAction()
 {
-    if (mDNS_SD_InfoList.isEmpty())
+    // The history is replayed as it grows: the record texts are made again
+    // only when that changed the survivors.
+    if (mDNS_SD_InfoList.isEmpty() || !mSurvivorsNew)
         return;
-    const QList<mDNS_Info> survivors = Survivors(mDNS_SD_InfoList);
-    mDnsInfoStrList.clear();
-    for (const mDNS_Info& s : survivors)
-        mDnsInfoStrList << s.RecordText();
+    mSurvivorsNew = false;
+    mDnsInfoStrList = mSurvivors.RecordTexts();
 }
 
 mDnsChore::mDnsChore(QObject* parent) : IntervalTimer(parent)
 {
     connect(this, &QTimer::timeout, this, &mDnsChore::Event_Action);
+    mNextSlice = new QTimer(this);
+    mNextSlice->setSingleShot(true);
+    mNextSlice->setInterval(0);
+    connect(mNextSlice, &QTimer::timeout, this, &mDnsChore::ParseWaiting);
 }
 
 mDnsChore::~mDnsChore()
@@ -161,9 +225,35 @@ void mDnsChore::Event_Action()
         const auto [waiting, count] = shell->HasShellResponse();
         if (waiting)
             for (int i = 0; i < count; ++i)
-                mDnsSdSerch->GenerateDNSSDInfo(shell->ReadReturnData());
+                mWaiting << shell->ReadReturnData();
+        ParseWaiting();
     }
     UpdatePeriod();
+}
+
+void mDnsChore::ParseWaiting()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (mDnsSdSerch && !mWaiting.isEmpty()) {
+        if (clock.elapsed() >= ParseBudgetMs) {
+            mNextSlice->start();
+            return;
+        }
+        const QString& chunk = mWaiting.first();
+        qsizetype length = chunk.size() - mWaitingFrom;
+        if (length > MaxSlice) {
+            // A line cut here is carried over by the parser and read whole.
+            const qsizetype end = chunk.lastIndexOf(QLatin1Char('\n'), mWaitingFrom + MaxSlice - 1);
+            length = end >= mWaitingFrom ? end + 1 - mWaitingFrom : MaxSlice;
+        }
+        mDnsSdSerch->GenerateDNSSDInfo(chunk.mid(mWaitingFrom, length));
+        mWaitingFrom += length;
+        if (mWaitingFrom >= mWaiting.first().size()) {
+            mWaiting.removeFirst();
+            mWaitingFrom = 0;
+        }
+    }
 }
 
 } // namespace mDNS

@@ -6,8 +6,10 @@
 // announcement line of its output into a browse event (mDNS_Info), keeps
 // every event in its history and, every 200 ms, replays the history into the
 // record texts: one text per announcement still in force, in the order of the
-// announcements. mDnsChore is the timer that hands the shell's output to the
-// parser.
+// announcements. The replay is kept up to date event by event as the history
+// grows, so that a tick costs nothing while nothing changes and a long
+// history is never walked again. mDnsChore is the timer that hands the
+// shell's output to the parser.
 //
 // A line cut between two output chunks is carried over and parsed whole.
 // When every service has gone, the record texts are empty. Releasing the
@@ -15,12 +17,14 @@
 
 #include "core/IntervalTimer.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -60,6 +64,34 @@ bool IsHeaderLine(const QString& line);
 // instance name (letter case ignored), anything else is passed over.
 QList<mDNS_Info> Survivors(const QList<mDNS_Info>& history);
 
+// The survivors of a history that grows one event at a time: after each
+// event applied, the same events in the same order as Survivors() gives for
+// the history so far, at a cost that does not grow with the history.
+class SurvivorList
+{
+public:
+    // Applies the history's next event; answers whether the survivors
+    // changed.
+    bool Apply(const mDNS_Info& event);
+    // The survivors, in the order of their "Add".
+    QList<mDNS_Info> Events() const;
+    // Their record texts, in the same order.
+    QStringList RecordTexts() const;
+
+private:
+    struct Survivor
+    {
+        mDNS_Info event;
+        QString recordText;
+    };
+    // Interface and instance name with letter case folded away.
+    static QString Key(const mDNS_Info& event);
+
+    quint64 mNextPlace = 0;
+    std::map<quint64, Survivor> mByPlace;        // in the order of their "Add"
+    QHash<QString, QList<quint64>> mPlacesByKey; // where each interface and name stands
+};
+
 // What the search window shows of one record text.
 struct RecordFields
 {
@@ -94,7 +126,8 @@ public:
 
     // The event history, oldest first.
     const QList<mDNS_Info>& History() const { return mDNS_SD_InfoList; }
-    // One turn of the record timer.
+    // One turn of the record timer: the record texts follow the survivors
+    // (not when there are none yet).
     void TimerAction();
 
     // The longest unfinished line kept for the next chunk; a longer one is
@@ -104,6 +137,8 @@ public:
 private:
     std::unique_ptr<QTimer> mTimer;
     QList<mDNS_Info> mDNS_SD_InfoList;
+    SurvivorList mSurvivors;    // the replay of mDNS_SD_InfoList
+    bool mSurvivorsNew = false; // since the record texts were made
     QStringList mDnsInfoStrList;
     std::unique_ptr<AsyncShellClass> mAsyncShwll;
     QString mUnfinishedLine;
@@ -121,12 +156,28 @@ public:
     void Prepare(mDNS_Search* search, int milliseconds);
     // Starts the timer when a search has been given.
     void StartTimer();
-    // One tick: parses every waiting chunk, then moves the next tick onto the
-    // interval's millisecond mark.
+    // One tick: takes every waiting chunk and parses them, then moves the
+    // next tick onto the interval's millisecond mark. A flood is parsed a
+    // slice at a time (ParseBudgetMs each), with the event loop turning in
+    // between, until none is left.
     void Event_Action();
 
+    // How long one turn of the event loop parses at most (roughly: a slice
+    // once begun is finished).
+    static constexpr int ParseBudgetMs = 5;
+    // The most text one slice hands to the parser; it ends at a line feed
+    // where the slice holds one.
+    static constexpr qsizetype MaxSlice = 8 * 1024;
+
 private:
+    // Parses waiting output for up to ParseBudgetMs, and asks for another
+    // turn when some is left.
+    void ParseWaiting();
+
     QPointer<mDNS_Search> mDnsSdSerch;
+    QStringList mWaiting;         // taken from the shell, not parsed yet
+    qsizetype mWaitingFrom = 0;   // what of mWaiting's first chunk is parsed
+    QTimer* mNextSlice = nullptr; // the next turn's parsing
 };
 
 } // namespace mDNS

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVersionNumber>
 
+#include <algorithm>
+
 namespace {
 Window_SerchLocalNet* gSearch = nullptr;
 
@@ -85,6 +87,11 @@ Window_SerchLocalNet::Window_SerchLocalNet()
             &Window_SerchLocalNet::Timer_ListUpdate_Action);
     mTimer_ListUpdate->start();
 
+    mNextRows = new QTimer(this);
+    mNextRows->setSingleShot(true);
+    mNextRows->setInterval(0);
+    connect(mNextRows, &QTimer::timeout, this, &Window_SerchLocalNet::BuildRows);
+
     // Quitting with the window open must not leave the browse running.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Window_SerchLocalNet::Release);
 }
@@ -99,6 +106,7 @@ Window_SerchLocalNet::~Window_SerchLocalNet()
 void Window_SerchLocalNet::Release()
 {
     mTimer_ListUpdate->stop();
+    DropBuild();
     mDNSChore.reset();
     mDNS_Search.reset(); // ends the browse's process and everything it started
     mNetworkInterfaceInfo.reset();
@@ -137,24 +145,68 @@ void Window_SerchLocalNet::Timer_ListUpdate_Action()
     const QStringList& records = mDNS_Search->GetListStr();
     // The texts, not only their number: one service may have gone and another
     // come between two ticks.
-    if (records == mShownRecords)
+    if (mBuilding ? records == mBuildRecords : records == mShownRecords)
         return;
-    mShownRecords = records;
+    DropBuild();
+    if (records == mShownRecords)
+        return; // back to what the rows show
+    mBuildRecords = records;
+    mBuilding = true;
+    BuildRows();
+}
 
-    AltBGColor_ListBox* list = mListBox_SearchLocalNet;
-    list->clear();
-    for (const QString& record : records) {
-        const std::optional<mDNS::RecordFields> fields = mDNS::ParseRecordText(record);
+void Window_SerchLocalNet::DropBuild()
+{
+    mNextRows->stop();
+    qDeleteAll(mBuildRows);
+    mBuildRows.clear();
+    mBuildRecords.clear();
+    mBuildServices.clear();
+    mBuildDone = 0;
+    mBuilding = false;
+}
+
+void Window_SerchLocalNet::BuildRows()
+{
+    if (!mBuilding || !mNetworkInterfaceInfo)
+        return;
+    const qsizetype end = std::min(mBuildRecords.size(), mBuildDone + RowsPerSlice);
+    for (; mBuildDone < end; ++mBuildDone) {
+        const std::optional<mDNS::RecordFields> fields =
+            mDNS::ParseRecordText(mBuildRecords.at(mBuildDone));
         if (!fields)
             continue;
-        const QString service = mNetworkInterfaceInfo->GetNetConfigName(
-            mNetworkInterfaceInfo->GetIFID(fields->interfaceNumber));
-        if (service.isEmpty())
+        // The lists answer the same for a number throughout a rebuild.
+        auto known = mBuildServices.constFind(fields->interfaceNumber);
+        if (known == mBuildServices.constEnd())
+            known =
+                mBuildServices.insert(fields->interfaceNumber,
+                                      mNetworkInterfaceInfo->GetNetConfigName(
+                                          mNetworkInterfaceInfo->GetIFID(fields->interfaceNumber)));
+        if (known.value().isEmpty())
             continue;
-        auto* row = new QTreeWidgetItem(list, {service, fields->hostName});
-        if (mSelectedRawStr.compare(service + fields->hostName, Qt::CaseInsensitive) == 0)
-            list->setCurrentItem(row);
+        mBuildRows << new QTreeWidgetItem(QStringList{known.value(), fields->hostName});
     }
+    if (mBuildDone < mBuildRecords.size()) {
+        mNextRows->start();
+        return;
+    }
+
+    // All made: they replace the rows at once (one by one, the list would
+    // update itself for each). When two rows match the selection, the later
+    // one is selected.
+    QTreeWidgetItem* selected = nullptr;
+    for (QTreeWidgetItem* row : std::as_const(mBuildRows))
+        if (mSelectedRawStr.compare(row->text(0) + row->text(1), Qt::CaseInsensitive) == 0)
+            selected = row;
+    AltBGColor_ListBox* list = mListBox_SearchLocalNet;
+    list->clear();
+    list->addTopLevelItems(mBuildRows);
+    if (selected)
+        list->setCurrentItem(selected);
+    mShownRecords = mBuildRecords;
+    mBuildRows.clear(); // the list's now
+    DropBuild();
 }
 
 void Window_SerchLocalNet::ListBox_SearchLocalNet_SelectionChanged()

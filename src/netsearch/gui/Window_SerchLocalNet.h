@@ -11,9 +11,14 @@
 // The list follows the record texts: it is rebuilt whenever they differ from
 // those it was last built from (also when every service has gone, which
 // empties it). A selected row stays selected through rebuilds while a row
-// with the same two cells is rebuilt.
+// with the same two cells is rebuilt. The rows of a rebuild are made a slice
+// at a time, with the event loop turning in between, and then replace the
+// list's rows at once, so that thousands of services never hold the window
+// up.
 
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -22,6 +27,7 @@ class AltBGColor_ListBox;
 class NetInterfaceInfo;
 class QPushButton;
 class QTimer;
+class QTreeWidgetItem;
 
 namespace mDNS {
 class mDNS_Search;
@@ -64,10 +70,18 @@ public:
     // Places the window over its parent and starts the browse.
     void Event_Opening();
 
+    // The most record texts whose rows one turn of the event loop makes.
+    static constexpr qsizetype RowsPerSlice = 500;
+
 private:
     Window_SerchLocalNet();
     // Ends the browse and drops what the opening made.
     void Release();
+    // Makes the next slice of the rows being built; once all are made they
+    // replace the list's rows.
+    void BuildRows();
+    // Drops the rows being built.
+    void DropBuild();
 
     QPushButton* mBtn_Select = nullptr;
     QPushButton* mBtn_Cancel = nullptr;
@@ -79,4 +93,13 @@ private:
     std::unique_ptr<mDNS::mDnsChore> mDNSChore;
     QString mSelectedRawStr;
     QStringList mShownRecords; // the record texts the rows were built from
+
+    // A rebuild under way: its record texts, how many of them are done, the
+    // rows made so far, and the service name of each interface number.
+    QStringList mBuildRecords;
+    qsizetype mBuildDone = 0;
+    QList<QTreeWidgetItem*> mBuildRows;
+    QHash<qint64, QString> mBuildServices;
+    bool mBuilding = false;
+    QTimer* mNextRows = nullptr; // the next slice's turn
 };
