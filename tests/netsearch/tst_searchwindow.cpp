@@ -190,6 +190,10 @@ void TestSearchWindow::selectAndCancel_data()
     QTest::addColumn<QString>("server");
     QTest::newRow("select") << "Btn_Select" << 1 << "USB 10/100/1000 LAN"
                             << "x$(touch CANARY) 'q'.local";
+    // Two rows with the same host name: the one chosen, not the first.
+    QTest::newRow("the same service on two interfaces: Select takes the chosen interface's row")
+        << "Btn_Select" << 3 << "USB 10/100/1000 LAN"
+        << "nas.local";
     QTest::newRow("select without a row") << "Btn_Select" << -1 << "old id"
                                           << "old.example";
     QTest::newRow("cancel") << "Btn_Cancel" << 0 << "old id"
@@ -203,14 +207,15 @@ void TestSearchWindow::selectAndCancel()
     QFETCH(QString, id);
     QFETCH(QString, server);
     FedBrowse browse(*mFake);
-    QVERIFY(browse.Print(Add(5, "alpha") + Add(7, "x$(touch CANARY)  'q'")));
+    QVERIFY(browse.Print(Add(5, "alpha") + Add(7, "x$(touch CANARY)  'q'") + Add(5, "nas") +
+                         Add(7, "nas")));
     Container_BasicPanel* panel = BasicPanel(*mMain);
     panel->TF_ID()->setText("old id");
     panel->TF_ServerNameOrIP()->setText("old.example");
     panel->TF_UserName()->setText("user");
 
     Window_SerchLocalNet* w = OpenSearch(mMain.get());
-    QTRY_COMPARE_WITH_TIMEOUT(Rows(w).size(), 2, Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(w).size(), 4, Wait);
     if (row >= 0)
         w->ListBox_SearchLocalNet()->setCurrentItem(w->ListBox_SearchLocalNet()->topLevelItem(row));
     QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
