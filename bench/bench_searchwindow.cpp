@@ -7,7 +7,9 @@
 // changing, how busy the main thread stays over a few seconds.
 //
 // Goal: no gap above 50 ms; the main thread mostly idle (a few per cent of
-// one core at most) while nothing changes.
+// one core at most) while nothing changes. On a machine busy with other work
+// the gaps also hold the time other processes had the processor: the main
+// thread's own time per turn is printed beside them.
 
 #include "BenchLoop.h"
 #include "netsearch/gui/Window_SerchLocalNet.h"
@@ -125,6 +127,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Wall-clock gaps include the time the machine gave other processes; the
+    // main thread's own processor time between two turns tells the window's
+    // work apart from that.
+    double lastCpu = ThreadCpuMs();
+    double largestTurnCpu = 0;
+    QTimer cpuBeat;
+    cpuBeat.setInterval(0);
+    QObject::connect(&cpuBeat, &QTimer::timeout, [&] {
+        const double now = ThreadCpuMs();
+        largestTurnCpu = std::max(largestTurnCpu, now - lastCpu);
+        lastCpu = now;
+    });
+    cpuBeat.start();
     GapMeter gaps;
     gaps.start();
     QElapsedTimer clock;
@@ -145,6 +160,7 @@ int main(int argc, char** argv)
     // The list timer's next turns, with the whole history in place.
     spin(1500, [] { return false; });
     const double gapMs = gaps.stopMs();
+    cpuBeat.stop();
 
     // Nothing changes any more: how much of the main thread the window's
     // timers take (in an event loop that sleeps while nothing is due: spin()
@@ -180,6 +196,7 @@ int main(int argc, char** argv)
     std::printf("announced to listed:         %.0f ms\n", addMs);
     std::printf("removed to listed:           %.0f ms\n", removeMs);
     std::printf("largest event-loop gap:      %.1f ms\n", gapMs);
+    std::printf("  main thread's own time:    %.1f ms at most between two turns\n", largestTurnCpu);
     std::printf("idle %d s, main thread busy:  %.1f ms (%.2f %% of one core)\n", idleMs / 1000,
                 cpuMs, 100.0 * cpuMs / idleMs);
     std::printf("then a 10 ms beat, longest:  %.1f ms\n", static_cast<double>(largestLate) / 1e6);
