@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 using namespace BenchLoop;
 
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
     Platform::install(std::move(platform));
 
     Window_SerchLocalNet* w = Window_SerchLocalNet::instance();
+    // Destroying the window ends its browse, also when the bench gives up.
+    const std::unique_ptr<Window_SerchLocalNet> closing(w);
     w->Event_Opening();
     w->show();
     AltBGColor_ListBox* list = w->ListBox_SearchLocalNet();
@@ -200,6 +203,5 @@ int main(int argc, char** argv)
     std::printf("idle %d s, main thread busy:  %.1f ms (%.2f %% of one core)\n", idleMs / 1000,
                 cpuMs, 100.0 * cpuMs / idleMs);
     std::printf("then a 10 ms beat, longest:  %.1f ms\n", static_cast<double>(largestLate) / 1e6);
-    delete w;
     return 0;
 }
