@@ -11,6 +11,11 @@ namespace {
 // of these: "[", blank, "]", backtick, backslash.
 const QString PlainQuoteChars = QStringLiteral("[ ]`\\");
 
+// The Linux line's first command, before the quoted mount point, and what
+// joins it to the sshfs command.
+const QString MakeFolderCommand = QStringLiteral("mkdir -p -- ");
+const QString AndThen = QStringLiteral(" && ");
+
 bool PlainNeedsQuotes(const QString& value)
 {
     return BMString::FindChar(value, PlainQuoteChars);
@@ -188,6 +193,14 @@ Lines Build(const Input& input)
 
     out.quoted = BMString::CatStrFromArray(quoted);
     out.plain = BMString::CatStrFromArray(plain);
+
+    // Linux FUSE mounts only on a folder that exists, and nothing else makes
+    // the suggested one: the line makes it first, and mounts only when it could.
+    if (!macFuse) {
+        out.quoted = MakeFolderCommand + ShellQuote::quote(input.mountRoot + mountPoint) + AndThen +
+                     out.quoted;
+        out.plain = MakeFolderCommand + input.mountRoot + mountPoint + AndThen + out.plain;
+    }
 
     if (input.makeAlias) {
         const QString aliasName = input.aliasName.trimmed();

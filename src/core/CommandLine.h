@@ -17,7 +17,12 @@
 //
 // Two dialects: the macOS line carries the volume-name and volume-icon options
 // of macFUSE; the Linux line leaves both out (Linux FUSE refuses them), in
-// every rendering and in the mount wrapper's options.
+// every rendering and in the mount wrapper's options. Linux FUSE also needs a
+// mount point that exists, where macFUSE makes one under /Volumes itself: in
+// both renderings the Linux line makes it first and mounts only when that
+// worked ("mkdir -p -- '<mount point>' && /usr/local/bin/sshfs ..."), also
+// inside an alias's double quotes. The mount wrapper's values are the same in
+// both dialects: the direct mount makes its mount point itself.
 
 #include <QString>
 #include <QStringList>
@@ -37,7 +42,8 @@ inline constexpr Dialect HostDialect = Dialect::MacOS;
 inline constexpr Dialect HostDialect = Dialect::Linux;
 #endif
 
-// Every line starts with this command path (with its trailing blank).
+// The sshfs command of every line (with its trailing blank); the macOS line
+// starts with it.
 inline const QString SshfsCommand = QStringLiteral("/usr/local/bin/sshfs ");
 
 // An option box bound to a text field, such as the port or the SSH

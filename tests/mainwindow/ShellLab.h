@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -106,6 +107,7 @@ public:
             if (QStandardPaths::findExecutable(shell).isEmpty())
                 return why = QString("no %1").arg(shell), false;
         QDir(mDir.path()).mkdir("bin");
+        QDir(mDir.path()).mkdir("Volumes");
         mHelper = mDir.path() + "/bin/printargs";
         if (!QFile::link(QStringLiteral(QM_TEST_HELPER_DIR "/helper_printargs"), mHelper))
             return why = "no helper", false;
@@ -124,6 +126,18 @@ public:
     }
 
     QString folder() const { return mDir.path(); }
+    // A mount root inside the lab (with its trailing "/"), for lines that
+    // make their mount point: they make it here, not in the system's folder.
+    QString volumesRoot() const { return mDir.path() + "/Volumes/"; }
+    // Whether a line made exactly the folder path; the lab's mount root is
+    // emptied afterwards, so that the next run must make it again.
+    bool takeMadeFolder(const QString& path)
+    {
+        const bool made = QFileInfo(path).isDir();
+        QDir(volumesRoot()).removeRecursively();
+        QDir(mDir.path()).mkdir("Volumes");
+        return made;
+    }
     QString helper() const { return mHelper; }
 
     // line with its sshfs command path replaced by the helper's.

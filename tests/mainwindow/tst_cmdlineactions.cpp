@@ -40,9 +40,11 @@ QByteArray ShellBytes(const QString& command, const QString& parameter = QString
 }
 
 // The window builds the line of the system it runs on: on Linux without the
-// volume name (the builder's own tests hold the macOS line).
+// volume name, and making its mount point first (the builder's own tests hold
+// the macOS line).
 const QString Example1 =
-    QStringLiteral("/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
+    QStringLiteral("mkdir -p -- '/Volumes/Projects-now' && "
+                   "/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
                    "'/Volumes/Projects-now' -o reconnect ");
 
 } // namespace
@@ -81,7 +83,8 @@ void TestCmdLineActions::generate_data()
                        "", "-o reconnect "};
     QTest::newRow("worked example 2")
         << true
-        << "alias mnt-share=\"/usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
+        << "alias mnt-share=\"mkdir -p -- '/Volumes/share' && "
+           "/usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
            "'/Volumes/share' -F '/Users/user1/.ssh/config' -p 22 -o reconnect -C \""
         << QStringList{"user1@'[fd00::5]'", "'/srv/My Files' ", "'/Volumes/share' ", "",
                        "-F '/Users/user1/.ssh/config'  -p 22  -o reconnect  -C "};
@@ -143,7 +146,7 @@ void TestCmdLineActions::generateChecksConfigurationFile()
 
     f.Expert()->TF_SSHConfigFilePath()->setText(" /etc/ssh/ssh_config ");
     f.window->Btn_GenerateCmdLine_Pressed();
-    QCOMPARE(f.Shown(), "/usr/local/bin/sshfs  u@h:'/p' '/Volumes/m' "
+    QCOMPARE(f.Shown(), "mkdir -p -- '/Volumes/m' && /usr/local/bin/sshfs  u@h:'/p' '/Volumes/m' "
                         "-F ' /etc/ssh/ssh_config ' -o reconnect ");
 
     // Copy does not look at the configuration file.

@@ -3,6 +3,7 @@
 
 #include "CommandLineFixture.h"
 #include "core/CommandLine.h"
+#include "platform/ShellQuote.h"
 
 #include <QTest>
 
@@ -26,6 +27,9 @@ private slots:
 
 namespace {
 const QString Cmd = QStringLiteral("/usr/local/bin/sshfs  ");
+// The Linux line makes its mount point first.
+const QString MakeM = QStringLiteral("mkdir -p -- '/Volumes/m' && ");
+const QString PlainMakeM = QStringLiteral("mkdir -p -- /Volumes/m && ");
 
 Input WorkedExample1()
 {
@@ -64,7 +68,11 @@ CommandLine::Lines VerifyBuild(const Input& input, const QString& quoted, const 
         const CommandLine::WrapperValues& w = lines.wrapper;
         QCOMPARE(w.command, CommandLine::SshfsCommand);
         if (!input.makeAlias) {
-            QCOMPARE(w.command + " " + w.userAndHost + ":" + w.remotePath + w.mountPoint +
+            // The Linux line first makes the folder the wrapper mounts on.
+            const QString made = input.dialect == CommandLine::Dialect::Linux
+                                     ? "mkdir -p -- " + w.mountPoint.trimmed() + " && "
+                                     : QString();
+            QCOMPARE(made + w.command + " " + w.userAndHost + ":" + w.remotePath + w.mountPoint +
                          w.options.join(QString()),
                      quoted);
         }
@@ -262,14 +270,19 @@ void TestCommandLine::build()
     if (QTest::currentTestFailed())
         return;
 
-    // Without a volume name and an icon the two dialects agree.
+    // Without a volume name and an icon the Linux line is the same line with
+    // its mount point made first.
     if (input.volumeName.trimmed().isEmpty() && !input.iconFile.ticked) {
         Input onLinux = input;
         onLinux.dialect = CommandLine::Dialect::Linux;
         const CommandLine::Lines same = CommandLine::Build(onLinux);
-        QCOMPARE(same.quoted, quoted);
-        QCOMPARE(same.plain, plain);
+        const QString point = input.mountRoot + input.mountPoint.trimmed();
+        if (!input.makeAlias) {
+            QCOMPARE(same.quoted, "mkdir -p -- " + ShellQuote::quote(point) + " && " + quoted);
+            QCOMPARE(same.plain, "mkdir -p -- " + point + " && " + plain);
+        }
         QCOMPARE(same.wrapper.options, lines.wrapper.options);
+        QCOMPARE(same.wrapper.mountPoint, lines.wrapper.mountPoint);
     }
 }
 
@@ -287,9 +300,11 @@ void TestCommandLine::buildLinux_data()
     };
     QTest::newRow("worked example 1")
         << onLinux(WorkedExample1())
-        << "/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
+        << "mkdir -p -- '/Volumes/Projects-now' && "
+           "/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
            "'/Volumes/Projects-now' -o reconnect "
-        << "/usr/local/bin/sshfs  user1@192.0.2.10:/Users/user1/Projects /Volumes/Projects-now "
+        << "mkdir -p -- /Volumes/Projects-now && "
+           "/usr/local/bin/sshfs  user1@192.0.2.10:/Users/user1/Projects /Volumes/Projects-now "
            "-o reconnect ";
     QTest::newRow("worked example 1 as an alias")
         << onLinux([] {
@@ -298,42 +313,66 @@ void TestCommandLine::buildLinux_data()
                in.aliasName = "p";
                return in;
            }())
-        << "alias p=\"/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
+        << "alias p=\"mkdir -p -- '/Volumes/Projects-now' && "
+           "/usr/local/bin/sshfs  user1@192.0.2.10:'/Users/user1/Projects' "
            "'/Volumes/Projects-now' -o reconnect \""
-        << "alias p= /usr/local/bin/sshfs  user1@192.0.2.10:/Users/user1/Projects "
+        << "alias p= mkdir -p -- /Volumes/Projects-now && "
+           "/usr/local/bin/sshfs  user1@192.0.2.10:/Users/user1/Projects "
            "/Volumes/Projects-now -o reconnect ";
     QTest::newRow("worked example 2")
         << onLinux(WorkedExample2())
-        << "alias mnt-share=\"/usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
+        << "alias mnt-share=\"mkdir -p -- '/Volumes/share' && "
+           "/usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
            "'/Volumes/share' -F '/Users/user1/.ssh/config' -p 22 -o reconnect -C \""
-        << "alias mnt-share= /usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
+        << "alias mnt-share= mkdir -p -- /Volumes/share && "
+           "/usr/local/bin/sshfs  user1@'[fd00::5]':'/srv/My Files' "
            "/Volumes/share -F /Users/user1/.ssh/config -p 22 -o reconnect -C ";
     QTest::newRow("volume name with inner blank")
         << onLinux(SimpleInput([](Input& i) { i.volumeName = "My Disk"; }))
-        << Cmd + "u@h:'/p' '/Volumes/m' " << Cmd + "u@h:/p /Volumes/m ";
+        << MakeM + Cmd + "u@h:'/p' '/Volumes/m' " << PlainMakeM + Cmd + "u@h:/p /Volumes/m ";
     QTest::newRow("icon empty") << onLinux(SimpleInput([](Input& i) { i.iconFile.ticked = true; }))
-                                << Cmd + "u@h:'/p' '/Volumes/m' " << Cmd + "u@h:/p /Volumes/m ";
+                                << MakeM + Cmd + "u@h:'/p' '/Volumes/m' "
+                                << PlainMakeM + Cmd + "u@h:/p /Volumes/m ";
     QTest::newRow("volume name and icon with hostile values") << onLinux(SimpleInput([](Input& i) {
         i.volumeName = "x,ssh_command=touch CANARY";
         i.iconFile.ticked = true;
         i.iconFile.value = "/i,x\\y.icns";
-    })) << Cmd + "u@h:'/p' '/Volumes/m' " << Cmd + "u@h:/p /Volumes/m ";
+    })) << MakeM + Cmd + "u@h:'/p' '/Volumes/m' " << PlainMakeM + Cmd + "u@h:/p /Volumes/m ";
     QTest::newRow("control characters") << onLinux(SimpleInput([](Input& i) {
         i.server = "h\tx";
         i.volumeName = "a\x15'b\x7f";
-    })) << Cmd + "u@'h'\"$(printf '\\011')\"'x':'/p' '/Volumes/m' "
-                                        << Cmd + "u@h\tx:/p /Volumes/m ";
+    })) << MakeM + Cmd + "u@'h'\"$(printf '\\011')\"'x':'/p' '/Volumes/m' "
+                                        << PlainMakeM + Cmd + "u@h\tx:/p /Volumes/m ";
+    QTest::newRow("mount point with a quote, a blank and a control character")
+        << onLinux(SimpleInput([](Input& i) { i.mountPoint = " it's m\x15x "; }))
+        << "mkdir -p -- '/Volumes/it'\\''s m'\"$(printf '\\025')\"'x' && " + Cmd +
+               "u@h:'/p' '/Volumes/it'\\''s m'\"$(printf '\\025')\"'x' "
+        << "mkdir -p -- /Volumes/it's m\x15x && " + Cmd + "u@h:/p /Volumes/it's m\x15x ";
+    QTest::newRow("alias of a mount point with quotes")
+        << onLinux(SimpleInput([](Input& i) {
+               i.mountPoint = "a\"b'c";
+               i.makeAlias = true;
+               i.aliasName = "n";
+           }))
+        << "alias n=\"mkdir -p -- '/Volumes/a\\\"b'\\\\''c' && " + Cmd +
+               "u@h:'/p' '/Volumes/a\\\"b'\\\\''c' \""
+        << "alias n= mkdir -p -- /Volumes/a\"b'c && " + Cmd + "u@h:/p /Volumes/a\"b'c ";
     QTest::newRow("every option, in order")
         << onLinux(EveryOption())
-        << Cmd + "u@h:'/p' '/Volumes/m' -F '/c' -p 2222 -o default_permissions "
-                 "-o allow_other -o reconnect -o follow_symlinks -C "
-        << Cmd + "u@h:/p /Volumes/m -F /c -p 2222 -o default_permissions -o allow_other "
-                 "-o reconnect -o follow_symlinks -C ";
-    QTest::newRow("fields trimmed, option values kept") << onLinux(SimpleInput([](Input& i) {
-        i.volumeName = " v ";
-        i.configFile.ticked = true;
-        i.configFile.value = "  /c ";
-    })) << Cmd + "u@h:'/p' '/Volumes/m' -F '  /c ' " << Cmd + "u@h:/p /Volumes/m -F   /c  ";
+        << MakeM + Cmd +
+               "u@h:'/p' '/Volumes/m' -F '/c' -p 2222 -o default_permissions "
+               "-o allow_other -o reconnect -o follow_symlinks -C "
+        << PlainMakeM + Cmd +
+               "u@h:/p /Volumes/m -F /c -p 2222 -o default_permissions -o allow_other "
+               "-o reconnect -o follow_symlinks -C ";
+    QTest::newRow("fields trimmed, option values kept")
+        << onLinux(SimpleInput([](Input& i) {
+               i.volumeName = " v ";
+               i.configFile.ticked = true;
+               i.configFile.value = "  /c ";
+           }))
+        << MakeM + Cmd + "u@h:'/p' '/Volumes/m' -F '  /c ' "
+        << PlainMakeM + Cmd + "u@h:/p /Volumes/m -F   /c  ";
 }
 
 void TestCommandLine::buildLinux()

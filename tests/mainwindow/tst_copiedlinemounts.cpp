@@ -1,7 +1,9 @@
 // A command line generated in the real main window, copied, and run by bash
-// (and, saved as a script, by zsh) mounts with the real sshfs over FUSE
-// against a real sshd on 127.0.0.1: the line holds no option the system's
-// sshfs refuses, whatever the panels suggest (a volume name, an icon).
+// (and, saved as a script, by zsh; appended to a start-up file, by bash
+// reading it) mounts with the real sshfs over FUSE against a real sshd on
+// 127.0.0.1: the line holds no option the system's sshfs refuses, whatever the
+// panels suggest (a volume name, an icon), and it makes the suggested mount
+// point itself, which nothing else makes beforehand.
 
 #include "LoopbackSshd.h"
 #include "WindowFixture.h"
@@ -99,7 +101,6 @@ void TestCopiedLineMounts::copiedLineMounts()
     f.window->GenerateCliantInfoFromServerInfo();
     QVERIFY(!f.Basic()->TF_VolumeName()->text().isEmpty());
     const QString point = mSshd.volumesFolder() + "/" + f.Basic()->TF_MountPoint()->text();
-    QVERIFY(QDir().mkpath(point));
     // With the icon box ticked and an icon chosen.
     f.Basic()->TF_IconFilePath()->setText(QStringLiteral(QM_SOURCE_DIR "/resources/sshfs.icns"));
     f.Basic()->CheckBox_SelectIconFile()->setChecked(true);
@@ -116,29 +117,51 @@ void TestCopiedLineMounts::copiedLineMounts()
     const QString copied = f.fake.clipboard.content;
     QCOMPARE(copied, f.Shown());
 
-    const QString use = alias ? "\nqm_mount\n" : "\n";
-    const QString bashScript = "shopt -s expand_aliases\n" + copied + use;
-    QString why = runAsUser("bash", {"-c", bashScript});
-    QVERIFY2(why.isEmpty(), qPrintable(why + "\nline: " + copied));
-    QVERIFY2(LoopbackSshd::isMounted(point), qPrintable(copied));
-    {
-        QFile through(point + "/written-through-copied-line.txt");
-        QVERIFY2(through.open(QIODevice::WriteOnly), qPrintable(through.errorString()));
-        through.write("copied line\n");
-    }
-    QCOMPARE(FileBytes(mSshd.servedFolder() + "/written-through-copied-line.txt"),
-             QByteArray("copied line\n"));
-    QCOMPARE(LoopbackSshd::run("fusermount3", {"-u", point}), QString());
+    // Each road starts without the mount point and must leave it mounted.
+    auto mounts = [&](const QString& road, const QString& program, const QStringList& arguments,
+                      const QString& shown) {
+        QVERIFY2(!QFileInfo::exists(point), qPrintable(road + ": " + point + " is already there"));
+        const QString why = runAsUser(program, arguments);
+        QVERIFY2(why.isEmpty(), qPrintable(road + ": " + why + "\n" + shown));
+        QVERIFY2(LoopbackSshd::isMounted(point), qPrintable(road + ": not mounted\n" + shown));
+        const QString name = "/written-through-" + QString(road).replace(' ', '-') + ".txt";
+        {
+            QFile through(point + name);
+            QVERIFY2(through.open(QIODevice::WriteOnly), qPrintable(through.errorString()));
+            through.write(road.toUtf8());
+        }
+        QCOMPARE(FileBytes(mSshd.servedFolder() + name), road.toUtf8());
+        QCOMPARE(LoopbackSshd::run("fusermount3", {"-u", point}), QString());
+        // fusermount3 leaves the folder behind: the next road makes it again.
+        QVERIFY(QDir().rmdir(point));
+    };
 
-    // The same line saved as a script (#!/bin/zsh) mounts too.
+    const QString use = alias ? "\nqm_mount\n" : "\n";
+    mounts("copied line", "bash", {"-c", "shopt -s expand_aliases\n" + copied + use},
+           "line: " + copied);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The same line appended to a start-up file, which bash reads.
+    const QString rc = mSshd.path("client/.bashrc");
+    WriteBytes(rc, "# the user's own lines\n");
+    f.fake.fileDialogs.nextOpenAnswers = {rc};
+    f.fake.keys.option = true;
+    f.window->Btn_SaveAsShellScript_Pressed();
+    f.fake.keys.option = false;
+    mounts("start-up file", "bash", {"-c", "shopt -s expand_aliases\n. '" + rc + "'" + use},
+           "start-up file: " + FileBytes(rc));
+    if (QTest::currentTestFailed())
+        return;
+
+    // The same line saved as a script (#!/bin/zsh); a script of an alias only defines it.
     if (!alias) {
         const QString script = mSshd.path("client/NoName.sh");
         f.fake.fileDialogs.nextSaveAnswers = {script};
         f.window->Btn_SaveAsShellScript_Pressed();
-        why = runAsUser(script, {});
-        QVERIFY2(why.isEmpty(), qPrintable(why + "\nscript: " + FileBytes(script)));
-        QVERIFY(LoopbackSshd::isMounted(point));
-        QCOMPARE(LoopbackSshd::run("fusermount3", {"-u", point}), QString());
+        mounts("script", script, {}, "script: " + FileBytes(script));
+        if (QTest::currentTestFailed())
+            return;
     }
     QVERIFY(f.fake.messageBox.shown.isEmpty());
 }

@@ -38,7 +38,7 @@ private slots:
     void historyExpansionLeavesAliasAlone();
 
 private:
-    void checkEveryRoad(const Input& input);
+    void checkEveryRoad(Input input);
     void verifyNoCanary(const QString& road);
 
     ShellLab mLab;
@@ -89,9 +89,14 @@ void TestShellRoundTrip::verifyNoCanary(const QString& road)
     QVERIFY2(found.isEmpty(), qPrintable(road + ": created " + found.join(", ")));
 }
 
-void TestShellRoundTrip::checkEveryRoad(const Input& input)
+void TestShellRoundTrip::checkEveryRoad(Input input)
 {
     FakePlatform fake;
+    // The Linux line makes its mount point: in the lab.
+    const bool makesMountPoint = input.dialect == CommandLine::Dialect::Linux;
+    if (makesMountPoint)
+        input.mountRoot = mLab.volumesRoot();
+    const QString mountPoint = input.mountRoot + input.mountPoint.trimmed();
     const QStringList expected = ExpectedArgs(input);
     const QString line = mLab.runnable(CommandLine::Build(input).quoted);
     Input aliased = input;
@@ -104,6 +109,9 @@ void TestShellRoundTrip::checkEveryRoad(const Input& input)
         QVERIFY2(run.args == expected,
                  qPrintable(road + ":\n got      " + run.args.join(" | ") + "\n expected " +
                             expected.join(" | ") + "\n line " + line + "\n" + run.diagnostics));
+        if (makesMountPoint)
+            QVERIFY2(mLab.takeMadeFolder(mountPoint),
+                     qPrintable(road + ": no folder made at " + mountPoint + "\n line " + line));
     };
 
     for (const QString shell : {"bash", "dash", "zsh"}) {
@@ -221,6 +229,14 @@ void TestShellRoundTrip::hostileValues_data()
     });
     QTest::newRow("tab completion and a C1 control")
         << Filled([](Input& i) { i.userName = "/tm\t\t\u0085u"; });
+    QTest::newRow("mount point with quotes and backticks, Linux") << Filled([](Input& i) {
+        i.mountPoint = "m'`touch CANARY`'\"$(touch CANARY)\"!!";
+        i.dialect = CommandLine::Dialect::Linux;
+    });
+    QTest::newRow("line-editing and signal keys in the mount point, Linux") << Filled([](Input& i) {
+        i.mountPoint = "\x08\x7fm\x15touch CANARY;'\x03\x16";
+        i.dialect = CommandLine::Dialect::Linux;
+    });
     QTest::newRow("every field at once") << Filled([](Input& i) {
         i.userName = "u;touch CANARY";
         i.server = "h$(touch CANARY)";

@@ -4,7 +4,8 @@
 // Save as a script (run by its #!/bin/zsh), Save with Option onto a start-up
 // file (sourced by bash and zsh), each also as an alias defined and then used.
 // sshfs (replaced by a helper) must receive exactly the typed values, and no
-// value may create a file.
+// value may create a file; the Linux line must make exactly the typed mount
+// point.
 
 #include "ShellLab.h"
 #include "WindowFixture.h"
@@ -83,6 +84,9 @@ void TestWindowRoads::hostileValues()
 {
     QFETCH(Panel, panel);
     Fixture f;
+    // Lines that make their mount point make it in the lab.
+    const bool makesMountPoint = CommandLine::HostDialect == CommandLine::Dialect::Linux;
+    f.app->mMountPath = mLab.volumesRoot();
     f.Fill(panel.user, panel.server, panel.path, panel.mountPoint, panel.volume);
     Container_BasicPanel* b = f.Basic();
     // What the fields hold is what sshfs must receive; the volume name only
@@ -90,7 +94,7 @@ void TestWindowRoads::hostileValues()
     QStringList expected{b->TF_UserName()->text().trimmed() + "@" +
                              b->TF_ServerNameOrIP()->text().trimmed() + ":" +
                              b->TF_ServerPath()->text().trimmed(),
-                         "/Volumes/" + b->TF_MountPoint()->text().trimmed()};
+                         mLab.volumesRoot() + b->TF_MountPoint()->text().trimmed()};
     if (CommandLine::HostDialect == CommandLine::Dialect::MacOS)
         expected << "-o"
                  << "volname=" + EscapeOption(b->TF_VolumeName()->text().trimmed());
@@ -104,6 +108,9 @@ void TestWindowRoads::hostileValues()
         QVERIFY2(run.args == expected,
                  qPrintable(road + ":\n got      " + run.args.join(" | ") + "\n expected " +
                             expected.join(" | ") + "\n" + run.diagnostics));
+        if (makesMountPoint)
+            QVERIFY2(mLab.takeMadeFolder(expected.at(1)),
+                     qPrintable(road + ": no folder made at " + expected.at(1)));
     };
 
     for (const bool alias : {false, true}) {

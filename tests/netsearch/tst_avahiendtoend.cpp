@@ -138,9 +138,11 @@ void TestAvahiEndToEnd::servicesListedAndTakenIntoTheBasicPanel()
     f.Basic()->TF_UserName()->setText("user");
     f.Basic()->TF_ServerPath()->setText("/srv");
     f.Basic()->TF_MountPoint()->setText("mnt");
+    // A line that makes its mount point makes it in the lab.
+    f.app->mMountPath = mShells.volumesRoot();
     QTest::mouseClick(f.window->findChild<QPushButton*>("Btn_GenerateCmdLine"), Qt::LeftButton);
     const QString line = f.Shown();
-    QVERIFY(line.startsWith(CommandLine::SshfsCommand));
+    QVERIFY(line.contains(CommandLine::SshfsCommand));
     const ShellLab::Run run = mShells.runScript("bash", mShells.runnable(line) + "\n");
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     QCOMPARE(run.args.value(0), "user@" + name + ".local:/srv");
