@@ -355,12 +355,6 @@ sshfswrapper* Window_Main::Wrapper() const
     return mMount ? mMount->Wrapper() : nullptr;
 }
 
-QAction* Window_Main::File_SaveAsShell() const
-{
-    auto* bar = qobject_cast<MainMenuBar*>(menuBar());
-    return bar ? bar->Item(QStringLiteral("File_SaveAsShell")) : nullptr;
-}
-
 void Window_Main::SetFocus()
 {
     setFocus(Qt::OtherFocusReason);

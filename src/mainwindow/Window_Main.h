@@ -33,6 +33,7 @@ class MountRunner;
 class QAction;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTextEdit;
 class QTimer;
@@ -82,8 +83,24 @@ public:
     QTimer* Timer_ListBtnManage() const { return mTimer_ListBtnManage; }
     QTimer* Timer_AsyncShellChore() const { return mTimer_AsyncShellChore; }
 
-    // The File menu's save item, looked up by name in the window's menu bar.
+    // The menus and items of the window's menu bar, each looked up by its name
+    // there; null when the window has no such menu or item.
+    QMenu* File() const;
     QAction* File_SaveAsShell() const;
+    QAction* UntitledSeparator() const;
+    QAction* FileQuit() const;
+    QMenu* EditMenu() const;
+    QAction* EditUndo() const;
+    QAction* EditSeparator1() const;
+    QAction* EditCut() const;
+    QAction* EditCopy() const;
+    QAction* EditPaste() const;
+    QAction* EditClear() const;
+    QAction* EditSeparator2() const;
+    QAction* EditSelectAll() const;
+    QMenu* WindowMenu() const;
+    QMenu* HelpMenu() const;
+    QAction* HelpAboutQuillmere() const;
 
     // The content area, in which every control is placed (1320 x 720).
     QWidget* Content() const { return mContent; }
@@ -184,6 +201,8 @@ private:
     void AddServerRow(const QStringList& cells);
     void ApplyColumnWidths();
     static QString KeyText(const QKeyEvent& event);
+    QMenu* MenuNamed(const QString& name) const;
+    QAction* MenuItemNamed(const QString& name) const;
 
     QString mMountPoint;
     // The last generated command line: (quoted, plain); none before the first Generate.
