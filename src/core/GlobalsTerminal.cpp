@@ -2,6 +2,7 @@
 
 #include "core/BMString.h"
 #include "core/GlobalsShell.h"
+#include "platform/Platform.h"
 #include "platform/ShellQuote.h"
 
 namespace Globals {
@@ -15,10 +16,16 @@ QString TerminalApplicationPath(const QString& folder, const QString& name)
 
 void StartTerminal(const QString& folder, const QString& name)
 {
-    if (!mAsyncShell)
+    const QString application = TerminalApplicationPath(folder, name);
+    Platform& platform = Platform::get();
+    // What `open` would only complain about in the shell's output, which
+    // nobody reads at this point, is said here.
+    if (!mAsyncShell || (platform.launcher && !platform.launcher->canOpen(application))) {
+        platform.messageBox->showMessage(
+            BMString::FormatString(TerminalStrings::CantStartTerminal(), {name}));
         return;
-    mAsyncShell->RequestExecCMD(QStringLiteral("open "),
-                                ShellQuote::quote(TerminalApplicationPath(folder, name)));
+    }
+    mAsyncShell->RequestExecCMD(QStringLiteral("open "), ShellQuote::quote(application));
 }
 
 } // namespace Globals

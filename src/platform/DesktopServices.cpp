@@ -204,6 +204,22 @@ QString StandInLauncher::openProgramFolder() const
     return AppStandIns::OpenProgramFolder(mRoot);
 }
 
+bool StandInLauncher::canOpen(const QString& applicationPath) const
+{
+    static const QString systemUtilities = QStringLiteral("/System/Applications/Utilities/");
+    QString target = applicationPath;
+    if (target.startsWith(systemUtilities) && !QFileInfo::exists(target))
+        target = QDir(AppStandIns::ApplicationsFolder(mRoot))
+                     .filePath(QStringLiteral("Utilities/") + QFileInfo(target).fileName());
+    const QFileInfo application(target);
+    return application.isFile() && application.isExecutable();
+}
+
+bool SystemLauncher::canOpen(const QString& applicationPath) const
+{
+    return QFileInfo::exists(applicationPath);
+}
+
 QStringList SystemMountTable::mountPoints() const
 {
     QStringList points;

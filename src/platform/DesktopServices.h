@@ -87,6 +87,8 @@ class SystemLauncher : public LauncherService
 {
 public:
     QString openProgramFolder() const override { return {}; }
+    // An application bundle is a folder.
+    bool canOpen(const QString& applicationPath) const override;
 };
 
 // Linux: the stand-ins of AppStandIns in the user's application-data folder.
@@ -98,6 +100,10 @@ public:
     // found in resourcesFolder.
     void prepare(const QString& resourcesFolder);
     QString openProgramFolder() const override;
+    // As our `open` (resources/quillmere-open) finds it: an executable file at
+    // the path, or, for a path in the system's utilities folder, which does
+    // not exist here, the stand-in of that name.
+    bool canOpen(const QString& applicationPath) const override;
 
 private:
     QString mRoot;

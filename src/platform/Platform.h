@@ -168,6 +168,8 @@ public:
     // A folder the background shell searches before its inherited PATH, so
     // that the `open` in it is found first; empty when the system's own serves.
     virtual QString openProgramFolder() const = 0;
+    // Whether that `open` finds an application to start at applicationPath.
+    virtual bool canOpen(const QString& applicationPath) const = 0;
 };
 
 // The system's table of mounts: which folders are mount points now. Read

@@ -10,6 +10,7 @@
 #include "core/gui/App.h"
 #include "core/gui/QuillmereApplication.h"
 #include "platform/AppStandIns.h"
+#include "platform/DesktopServices.h"
 #include "platform/ShellQuote.h"
 
 #include <QDir>
@@ -166,8 +167,11 @@ void TestTerminals::startTerminalQueuesQuotedOpen()
         fileBytes(sent), QByteArray("open '/Apps/it'\\''s $(x) two  blanks/iTerm.app' \n\n"), Wait);
     Globals::DisposeAsyncShell();
 
-    // Without a background shell there is nothing to queue on.
+    QVERIFY(fake.messageBox.shown.isEmpty());
+
+    // Without a background shell nothing can start it: the user is told.
     Globals::StartTerminal(QStringLiteral("/Applications"), QStringLiteral("iTerm"));
+    QCOMPARE(fake.messageBox.shown, QStringList{"The terminal \"iTerm\" could not be started."});
 }
 
 void TestTerminals::standInsFollowInstalledPrograms()
@@ -228,6 +232,9 @@ void TestTerminals::standInOpen_data()
                                            << "APPS/Utilities/Terminal.app";
     QTest::newRow("no such application") << "APPS/Warp.app"
                                          << "";
+    QTest::newRow("a system utility without a stand-in")
+        << "/System/Applications/Utilities/Console.app"
+        << "";
     QTest::newRow("not an application") << "APPS"
                                         << "";
 }
@@ -245,6 +252,8 @@ void TestTerminals::standInOpen()
     writeExecutable(apps + "/Utilities/Terminal.app", recorder(marker));
     argument.replace("APPS", apps);
     started.replace("APPS", apps);
+    // The launcher tells beforehand what this `open` will do.
+    QCOMPARE(StandInLauncher(root).canOpen(argument), !started.isEmpty());
 
     QProcess open;
     open.start(AppStandIns::OpenProgramFolder(root) + "/open", {argument});

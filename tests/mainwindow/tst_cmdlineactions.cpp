@@ -256,16 +256,28 @@ void TestCmdLineActions::copyMatrix_data()
 {
     QTest::addColumn<bool>("option");
     QTest::addColumn<bool>("launch");
-    QTest::addColumn<bool>("toShell"); // the argument of CopyCmdLineAndExecTerm
+    QTest::addColumn<bool>("toShell");       // the argument of CopyCmdLineAndExecTerm
+    QTest::addColumn<bool>("terminalThere"); // whether `open` finds the chosen terminal
     QTest::addColumn<QStringList>("queued");
+    QTest::addColumn<QStringList>("messages");
 
     const QString open = "open";
     const QString line = "line";
-    QTest::newRow("plain copy") << false << false << false << QStringList{};
-    QTest::newRow("option") << true << false << false << QStringList{line};
-    QTest::newRow("launch") << false << true << false << QStringList{open};
-    QTest::newRow("option and launch") << true << true << false << QStringList{open, line};
-    QTest::newRow("to the shell, launch ticked") << false << true << true << QStringList{line};
+    const QStringList none;
+    QTest::newRow("plain copy") << false << false << false << true << QStringList{} << none;
+    QTest::newRow("option") << true << false << false << true << QStringList{line} << none;
+    QTest::newRow("launch") << false << true << false << true << QStringList{open} << none;
+    QTest::newRow("option and launch")
+        << true << true << false << true << QStringList{open, line} << none;
+    QTest::newRow("to the shell, launch ticked")
+        << false << true << true << true << QStringList{line} << none;
+    const QStringList notStarted{"The terminal \"iTerm\" could not be started."};
+    QTest::newRow("launch, no terminal")
+        << false << true << false << false << QStringList{} << notStarted;
+    QTest::newRow("option and launch, no terminal")
+        << true << true << false << false << QStringList{line} << notStarted;
+    QTest::newRow("no terminal, launch unticked")
+        << false << false << false << false << QStringList{} << none;
 }
 
 void TestCmdLineActions::copyMatrix()
@@ -273,8 +285,12 @@ void TestCmdLineActions::copyMatrix()
     QFETCH(bool, option);
     QFETCH(bool, launch);
     QFETCH(bool, toShell);
+    QFETCH(bool, terminalThere);
     QFETCH(QStringList, queued);
+    QFETCH(QStringList, messages);
     Fixture f;
+    if (!terminalThere)
+        f.fake.launcher.unopenable = {"/Applications/iTerm.app"};
     const QString sent = f.StartRecordingShell();
     f.Fill("u", "John's MacBook Pro.local", "/srv/it's $HOME", "m");
     f.window->Btn_GenerateCmdLine_Pressed();
@@ -295,6 +311,7 @@ void TestCmdLineActions::copyMatrix()
                         : ShellBytes(line);
     }
     QCOMPARE(f.SentSoFar(sent), expected);
+    QCOMPARE(f.fake.messageBox.shown, messages);
 }
 
 // Save builds the line anew: the script has the panels' line of now, while

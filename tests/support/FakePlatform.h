@@ -157,7 +157,13 @@ class FakeLauncher : public LauncherService
 {
 public:
     QString folder;
+    // Paths at which no application is found; every other one opens.
+    QStringList unopenable;
     QString openProgramFolder() const override { return folder; }
+    bool canOpen(const QString& applicationPath) const override
+    {
+        return !unopenable.contains(applicationPath);
+    }
 };
 
 class FakeMountTable : public MountTableService
