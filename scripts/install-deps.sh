@@ -10,6 +10,8 @@ PACKAGES=(
     bash dash zsh
     sshfs fuse3 openssh-server openssh-client
     xvfb xauth passwd
+    # a window manager that takes Alt+click, and the X input the test sends through it
+    openbox libxtst6
     # the network search's browse on Linux, and what its end-to-end test runs
     avahi-utils
     avahi-daemon dbus iproute2 util-linux

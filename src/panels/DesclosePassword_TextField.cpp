@@ -35,7 +35,7 @@ void DesclosePassword_TextField::Close()
 
 bool DesclosePassword_TextField::TimerActionCondition() const
 {
-    return HoverWatch::Condition(*this);
+    return HoverWatch::RevealCondition(*this);
 }
 
 void DesclosePassword_TextField::TimerAction()
@@ -48,7 +48,7 @@ void DesclosePassword_TextField::TimerAction()
 void DesclosePassword_TextField::Event_MouseEnter()
 {
     // The enabled state is left to the next tick.
-    if (Platform::get().keys->optionKeyDown())
+    if (Platform::get().keys->revealKeyDown())
         SetMasked(false);
 }
 

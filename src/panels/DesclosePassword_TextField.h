@@ -3,6 +3,8 @@
 // Option key held and the field enabled, and masks it again as soon as one of
 // these stops being true. The pointer's entering and leaving act at once; a
 // repeating watch timer, started by the owner, re-tests all three each tick.
+// The Option key here is the platform's reveal key (on Linux Alt, not Shift,
+// which types capitals into the very field).
 
 #include "panels/ControlHost.h"
 #include "panels/HoverWatch.h"

@@ -42,6 +42,13 @@ bool HoverWatch::Condition(const QWidget& control)
     return Platform::get().keys->optionKeyDown();
 }
 
+bool HoverWatch::RevealCondition(const QWidget& control)
+{
+    if (!control.isEnabled())
+        return false;
+    return Platform::get().keys->revealKeyDown();
+}
+
 QWidget* HoverWatch::ContentArea(const QWidget& control)
 {
     QWidget* top = control.window();

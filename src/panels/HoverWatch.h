@@ -41,6 +41,9 @@ public:
     // True when the control is enabled and the Option key is down; a
     // disabled control answers false without reading the keyboard.
     static bool Condition(const QWidget& control);
+    // The same with the key that reveals a password (the platform's
+    // revealKeyDown).
+    static bool RevealCondition(const QWidget& control);
 
     // The content area of the control's window.
     static QWidget* ContentArea(const QWidget& control);

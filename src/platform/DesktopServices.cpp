@@ -19,11 +19,20 @@
 #include <cerrno>
 #include <cstring>
 
+// Qt reports the Option key of macOS as Alt. Which keys stand for it on
+// Linux, and why, is told with KeyStateService.
 bool DesktopKeyState::optionKeyDown() const
 {
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
 #ifdef Q_OS_MACOS
-    // On macOS Qt reports the Option key as Alt.
+    return held.testFlag(Qt::AltModifier);
+#else
+    return held.testFlag(Qt::AltModifier) || held.testFlag(Qt::ShiftModifier);
 #endif
+}
+
+bool DesktopKeyState::revealKeyDown() const
+{
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
 }
 

@@ -9,6 +9,7 @@ class DesktopKeyState : public KeyStateService
 {
 public:
     bool optionKeyDown() const override;
+    bool revealKeyDown() const override;
     bool commandKeyDown() const override;
 };
 

@@ -19,12 +19,22 @@
 
 class QWidget;
 
-// Option and Command keys (Alt and Ctrl on Linux).
+// The Option and Command keys. macOS has keys of these names. On Linux the
+// Command key is Ctrl and the Option key is Alt or Shift: window managers
+// commonly take Alt+click to move windows (openbox, xfwm4 and KDE Plasma 5 do
+// by default), so a click with Alt would never reach the application, while
+// they leave Shift+click alone. Shift also types capitals, however, and the
+// password reveal acts while the pointer rests on a field that is being typed
+// into: it follows Alt alone, which needs no click to reach the application.
 class KeyStateService
 {
 public:
     virtual ~KeyStateService() = default;
+    // The Option key of the roads a press takes with Option (and of the
+    // second captions that announce them).
     virtual bool optionKeyDown() const = 0;
+    // The Option key that shows a password field's text under the pointer.
+    virtual bool revealKeyDown() const = 0;
     virtual bool commandKeyDown() const = 0;
 };
 

@@ -10,9 +10,11 @@
 class FakeKeyState : public KeyStateService
 {
 public:
+    // One Option key serves presses and the password reveal alike here.
     bool option = false;
     bool command = false;
     bool optionKeyDown() const override { return option; }
+    bool revealKeyDown() const override { return option; }
     bool commandKeyDown() const override { return command; }
 };
 
