@@ -122,7 +122,8 @@ void TestCopiedLineMounts::copiedLineMounts()
                       const QString& shown) {
         QVERIFY2(!QFileInfo::exists(point), qPrintable(road + ": " + point + " is already there"));
         const QString why = runAsUser(program, arguments);
-        QVERIFY2(why.isEmpty(), qPrintable(road + ": " + why + "\n" + shown));
+        QVERIFY2(why.isEmpty(), qPrintable(road + ": " + why + "\n" + shown + "\nsshd: " +
+                                           LoopbackSshd::readAll(mSshd.sshdLog()).right(2000)));
         QVERIFY2(LoopbackSshd::isMounted(point), qPrintable(road + ": not mounted\n" + shown));
         const QString name = "/written-through-" + QString(road).replace(' ', '-') + ".txt";
         {
