@@ -200,6 +200,9 @@ void TestUnmountEndToEnd::UnmountRow(Window_UnMountDialog* dialog, const QString
     ConsoleTextArea* console = dialog->TextArea_console();
     QTRY_VERIFY2_WITH_TIMEOUT(!LoopbackSshd::isMounted(point), qPrintable(console->toPlainText()),
                               Wait);
+    // The mount leaves the table before umount has ended (it removes the
+    // emptied folder last): what the user waits for is the shell's prompt.
+    QVERIFY2(ConsoleReached(console, "UMOUNT_RETURNED"), qPrintable(console->toPlainText()));
     QTest::mouseClick(dialog->Button_Update(), Qt::LeftButton);
     QVERIFY2(!Row(dialog, point), qPrintable(console->toPlainText()));
 }
