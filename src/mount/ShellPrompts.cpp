@@ -20,9 +20,19 @@ QString TrimLineEnds(const QString& text)
     return text.mid(first, last - first);
 }
 
-bool MayAnswer(qint64 foreground, qint64 shell)
+bool MayAnswer(qint64 foreground, qint64 shell, bool hiddenLine)
 {
-    return foreground > 0 && shell > 0 && foreground != shell;
+    return foreground > 0 && shell > 0 && foreground != shell && hiddenLine;
+}
+
+bool AnswerRefused(const QString& answer)
+{
+    for (const QChar c : answer) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
+            return true;
+    }
+    return false;
 }
 
 } // namespace ShellPrompts

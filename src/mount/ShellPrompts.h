@@ -19,8 +19,15 @@ QString TrimLineEnds(const QString& text);
 
 // Whether a password may be written to the shell's terminal now: only while
 // a program other than the shell holds the terminal's foreground (foreground
-// is the terminal's foreground process group, shell the shell's process id).
-// Otherwise the shell itself would read the password as a command line.
-bool MayAnswer(qint64 foreground, qint64 shell);
+// is the terminal's foreground process group, shell the shell's process id)
+// and has set the terminal as a password reader does, echo off and line mode
+// on (hiddenLine). Otherwise the password would show, and the shell would
+// read it as a command line once that program has ended.
+bool MayAnswer(qint64 foreground, qint64 shell, bool hiddenLine);
+
+// Whether answer can't be written as one line: it holds a line end or
+// another control character (below code 32, DEL, or code 128 to 159), which
+// the terminal would take as a key.
+bool AnswerRefused(const QString& answer);
 
 } // namespace ShellPrompts

@@ -1,6 +1,6 @@
 #include "mount/sshfswrapper.h"
 
-#include "core/SecretWipe.h"
+#include "platform/SecretWipe.h"
 
 #include "core/AppException.h"
 #include "core/BMString.h"

@@ -41,6 +41,10 @@ public:
     // process's own id while it reads the terminal itself), or 0 when the
     // process has no terminal.
     virtual qint64 ForegroundGroup() const { return 0; }
+    // Whether the terminal is set as a program reading a password sets it:
+    // echo off and line mode on (false without a terminal). An idle line
+    // editor has echo off too, but reads key by key.
+    virtual bool ReadsHiddenLine() const { return false; }
 
 signals:
     // Output (standard output and error together) as it arrives.

@@ -1,12 +1,15 @@
 #include "platform/PtyProcess.h"
 
+#include "platform/SecretWipe.h"
 #include "platform/SessionReaper.h"
 
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -125,10 +129,61 @@ void PtyProcess::Read()
 
 void PtyProcess::Write(const QByteArray& bytes)
 {
-    if (mMaster < 0)
+    if (mMaster < 0 || bytes.isEmpty())
         return;
-    mWriteBuffer += bytes;
+    qsizetype taken = 0;
+    if (mWriteBuffer.isEmpty()) {
+        // Straight from the caller's bytes: no copy is made of what the
+        // terminal takes at once.
+        while (taken < bytes.size()) {
+            const ssize_t n = ::write(mMaster, bytes.constData() + taken,
+                                      static_cast<size_t>(bytes.size() - taken));
+            if (n > 0) {
+                taken += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EAGAIN)
+                break;
+            return; // the terminal is gone
+        }
+        if (taken == bytes.size())
+            return;
+    }
+    Keep(bytes.constData() + taken, bytes.size() - taken);
     FlushWrites();
+}
+
+// The buffer may hold passwords: every byte it lets go of is wiped, and it
+// grows into a fresh block only after the old one has been wiped.
+void PtyProcess::Keep(const char* bytes, qsizetype size)
+{
+    const qsizetype held = mWriteBuffer.size();
+    if (held + size > mWriteBuffer.capacity()) {
+        QByteArray larger;
+        larger.reserve(std::max<qsizetype>(2 * (held + size), 256));
+        larger.append(mWriteBuffer.constData(), held);
+        WipeBuffer();
+        mWriteBuffer.swap(larger);
+    }
+    mWriteBuffer.append(bytes, size);
+}
+
+void PtyProcess::Consume(qsizetype size)
+{
+    char* data = mWriteBuffer.data();
+    const qsizetype rest = mWriteBuffer.size() - size;
+    std::memmove(data, data + size, static_cast<size_t>(rest));
+    SecretWipe::wipe(data + rest, static_cast<std::size_t>(size));
+    mWriteBuffer.truncate(rest);
+}
+
+void PtyProcess::WipeBuffer()
+{
+    if (!mWriteBuffer.isEmpty())
+        SecretWipe::wipe(mWriteBuffer.data(), static_cast<std::size_t>(mWriteBuffer.size()));
+    mWriteBuffer.truncate(0);
 }
 
 void PtyProcess::FlushWrites()
@@ -137,7 +192,7 @@ void PtyProcess::FlushWrites()
         const ssize_t n =
             ::write(mMaster, mWriteBuffer.constData(), static_cast<size_t>(mWriteBuffer.size()));
         if (n > 0) {
-            mWriteBuffer.remove(0, n);
+            Consume(n);
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -147,7 +202,7 @@ void PtyProcess::FlushWrites()
                 mWriteNotifier->setEnabled(true);
             return;
         }
-        mWriteBuffer.clear(); // the terminal is gone
+        WipeBuffer(); // the terminal is gone
     }
     if (mWriteNotifier)
         mWriteNotifier->setEnabled(false);
@@ -179,7 +234,7 @@ void PtyProcess::Release()
 {
     mReadNotifier.reset();
     mWriteNotifier.reset();
-    mWriteBuffer.clear();
+    WipeBuffer();
     if (mMaster >= 0)
         ::close(mMaster);
     if (mSlave >= 0)
@@ -230,4 +285,14 @@ qint64 PtyProcess::ForegroundGroup() const
         return 0;
     const pid_t group = ::tcgetpgrp(mMaster);
     return group > 0 ? group : 0;
+}
+
+bool PtyProcess::ReadsHiddenLine() const
+{
+    // On Linux the master answers with the settings of the terminal's
+    // program side.
+    struct termios modes = {};
+    if (mMaster < 0 || ::tcgetattr(mMaster, &modes) != 0)
+        return false;
+    return !(modes.c_lflag & ECHO) && (modes.c_lflag & ICANON);
 }

@@ -5,6 +5,9 @@
 //
 // The terminal stays open on our side until the process has been collected,
 // so the input it never read can still be counted then (UnreadInput).
+//
+// What is written may be a password: bytes the terminal does not take at
+// once wait in a buffer that is wiped as it empties.
 
 #include "platform/ProcessChannel.h"
 
@@ -29,10 +32,14 @@ public:
     qint64 Pid() const override { return mPid; }
     qint64 UnreadInput() const override;
     qint64 ForegroundGroup() const override;
+    bool ReadsHiddenLine() const override;
 
 private:
     void Read();
     void FlushWrites();
+    void Keep(const char* bytes, qsizetype size);
+    void Consume(qsizetype size);
+    void WipeBuffer();
     bool Reap();
     void Release();
 

@@ -12,7 +12,8 @@
 namespace {
 
 // The fields after the command name of /proc/<pid>/stat: state, ppid, pgrp,
-// session, ... The name may hold anything, so the split starts after its ')'.
+// session, ... (the start time is the 20th of them). The name may hold
+// anything, so the split starts after its ')'.
 QList<QByteArray> statFields(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -47,9 +48,23 @@ QList<SessionReaper::Member> SessionReaper::LiveMembers(qint64 sid)
             continue;
         if (f[0] == "Z" || f[0] == "X")
             continue;
-        members.append({pid, f[2].toLongLong()});
+        members.append({pid, f[2].toLongLong(), f.value(19).toULongLong()});
     }
     return members;
+}
+
+bool SessionReaper::StillHeldBy(qint64 sid, const QList<Member>& known)
+{
+    if (sid <= 1)
+        return false;
+    for (const Member& m : known) {
+        const QList<QByteArray> f = statFields(m.pid);
+        if (f.size() < 20 || f[0] == "Z" || f[0] == "X")
+            continue;
+        if (f[3].toLongLong() == sid && f[19].toULongLong() == m.startTime)
+            return true;
+    }
+    return false;
 }
 
 char SessionReaper::StateOf(qint64 pid)

@@ -24,10 +24,17 @@ public:
     {
         qint64 pid = 0;
         qint64 group = 0;
+        // When it started (clock ticks after boot): with pid, it names one
+        // process, where pid alone may since have been given to another.
+        quint64 startTime = 0;
     };
 
     // The processes of session sid that are still alive (zombies left out).
     static QList<Member> LiveMembers(qint64 sid);
+    // Whether one of known (members seen earlier) is alive still, the same
+    // process, and still in session sid: then sid is still the session they
+    // were seen in, since its number can't go to another while they hold it.
+    static bool StillHeldBy(qint64 sid, const QList<Member>& known);
     // The state letter of pid from /proc ('Z' for a zombie), or 0 when no
     // such process exists.
     static char StateOf(qint64 pid);

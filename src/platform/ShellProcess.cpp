@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/ProcessChannel.h"
 #include "platform/PtyProcess.h"
+#include "platform/SecretWipe.h"
 #include "platform/SessionReaper.h"
 
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -41,6 +43,11 @@ qint64 ShellProcess::PID() const
 qint64 ShellProcess::ForegroundProcessGroup() const
 {
     return mChannel ? mChannel->ForegroundGroup() : 0;
+}
+
+bool ShellProcess::TerminalReadsHiddenLine() const
+{
+    return mChannel && mChannel->ReadsHiddenLine();
 }
 
 QProcessEnvironment ShellProcess::Environment() const
@@ -157,9 +164,12 @@ void ShellProcess::Ended(int exitCode, qint64 session)
     mExitCode = exitCode;
     if (mChannel)
         mUnreadInput = mChannel->UnreadInput();
-    if (session > 1 && !mLeftSessions.contains(session) &&
-        !SessionReaper::LiveMembers(session).isEmpty())
-        mLeftSessions.append(session);
+    if (session > 1) {
+        const auto known = [session](const LeftSession& left) { return left.sid == session; };
+        QList<SessionReaper::Member> members = SessionReaper::LiveMembers(session);
+        if (!members.isEmpty() && std::none_of(mLeftSessions.cbegin(), mLeftSessions.cend(), known))
+            mLeftSessions.append({session, std::move(members)});
+    }
     Flush();
 }
 
@@ -207,14 +217,17 @@ void ShellProcess::Write(const QString& text)
 {
     if (!mChannel || !mChannel->IsRunning())
         return;
-    const QByteArray bytes = text.toUtf8();
+    QByteArray bytes = text.toUtf8();
     mBytesWritten += bytes.size();
     mChannel->Write(bytes);
+    SecretWipe::wipe(bytes);
 }
 
 void ShellProcess::WriteLine(const QString& text)
 {
-    Write(text + LineEnd());
+    QString line = text + LineEnd();
+    Write(line);
+    SecretWipe::wipe(line);
 }
 
 void ShellProcess::Poll()
@@ -235,9 +248,11 @@ void ShellProcess::Close()
         mChannel.reset();
     }
     // What earlier processes left running when they ended.
-    const QList<qint64> left = std::exchange(mLeftSessions, {});
-    for (qint64 sid : left)
-        SessionReaper::End(sid);
+    const QList<LeftSession> left = std::exchange(mLeftSessions, {});
+    for (const LeftSession& session : left) {
+        if (SessionReaper::StillHeldBy(session.sid, session.members))
+            SessionReaper::End(session.sid);
+    }
 }
 
 void ShellProcess::Event_DataAvailable() {}

@@ -22,13 +22,20 @@
 // destroying the object) hands that session, and those of earlier processes
 // in which something still runs, to the SessionReaper, which hangs them up,
 // kills what is left after a short grace and collects the process, without
-// making the caller wait.
+// making the caller wait. An earlier process's session is handed over only
+// while a process seen in it when its leader ended still holds it: once they
+// are all gone, its number may belong to somebody else's session.
+//
+// What is written may be a password: the copies made on the way to the
+// process (the line with its line end, its UTF-8 bytes) are wiped.
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringDecoder>
+
+#include "platform/SessionReaper.h"
 
 #include <functional>
 #include <memory>
@@ -92,6 +99,9 @@ public:
     // foreground now (the shell's own id while the shell itself reads it), or
     // 0 when there is no terminal.
     qint64 ForegroundProcessGroup() const;
+    // Interactive mode: whether the terminal is set as a program reading a
+    // password sets it, echo off and line mode on (see ProcessChannel).
+    bool TerminalReadsHiddenLine() const;
     // The exit status of the last process that ended (-1 when it was killed).
     int ExitCode() const { return mExitCode; }
     // The line end that WriteLine adds.
@@ -139,6 +149,12 @@ private:
     ChannelMaker mChannelMaker;
     std::unique_ptr<ProcessChannel> mChannel;
 
-    // Sessions of ended processes in which something still ran; Close ends them.
-    QList<qint64> mLeftSessions;
+    // Sessions of ended processes in which something still ran, with what
+    // ran in them then; Close ends those that are still theirs.
+    struct LeftSession
+    {
+        qint64 sid = 0;
+        QList<SessionReaper::Member> members;
+    };
+    QList<LeftSession> mLeftSessions;
 };

@@ -43,9 +43,11 @@ private slots:
     void emptyFolderIsChosenOnlyWhenMounted();
     void hostileFolderNamesReachUmountExactly_data();
     void hostileFolderNamesReachUmountExactly();
+    void controlCharacterInNameIsRefused_data();
     void controlCharacterInNameIsRefused();
     void hungCountsHoldFewThreads();
     void threadThatCannotStartCountsAsHung();
+    void passwordReachesOnlyAProgramThatReads_data();
     void passwordReachesOnlyAProgramThatReads();
     void twoPromptsInARowOpenOneDialogAfterTheOther();
     void oneDialogPerChunkAndOneAtATime();
@@ -241,18 +243,32 @@ void TestUnmountDialog::hostileFolderNamesReachUmountExactly()
     QVERIFY(mDialog->TextArea_console()->toPlainText().contains("umount -- '"));
 }
 
+void TestUnmountDialog::controlCharacterInNameIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line feed") << "new\nline"
+                               << "new\\012line";
+    // The shell's line editor would delete the character before it, naming
+    // another volume ("a").
+    QTest::newRow("DEL") << QStringLiteral("ab\x7f") << "ab\\177";
+}
+
 void TestUnmountDialog::controlCharacterInNameIsRefused()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
     StartShell(mLab->path(), LabBin());
-    Volume("new\nline");
+    Volume(name);
+    Volume("a");
     Open();
-    QTreeWidgetItem* row = Row("new\nline");
+    QTreeWidgetItem* row = Row(name);
     QVERIFY(row);
     Choose(row);
     QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
     ConsoleTextArea* console = mDialog->TextArea_console();
     QVERIFY(console->toPlainText().contains("control character"));
-    QVERIFY(console->toPlainText().contains("new\\012line"));
+    QVERIFY(console->toPlainText().contains(shown));
     QVERIFY(ConsoleReached(console, "NOTHING_RAN"));
     QVERIFY(!QFile::exists(mLab->path() + "/umount-args"));
 }
@@ -323,35 +339,73 @@ void TestUnmountDialog::threadThatCannotStartCountsAsHung()
     QCOMPARE(Row("data")->text(1), DirectoryListBox::UnknownText());
     Choose(Row("data"));
     QVERIFY(mDialog->Button_Unmount()->isEnabled());
+void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
+{
+    QTest::addColumn<QString>("command"); // typed into the shell
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("then");   // typed once the answer is in
+    QTest::addColumn<QByteArray>("got"); // what the program recorded
+    QTest::addColumn<QString>("notice"); // the console's line, or none
+    // The prompts are put together so that the typed lines do not hold them.
+    const QString readSecret =
+        "bash -c 'read -s -p \"Pass\"\"word: \" pw; printf %s \"$pw\" > got'";
+    // Typed with blanks around it and sent with Return: it arrives trimmed.
+    QTest::newRow("a program reads without echo")
+        << readSecret << "  s3cret word " << QString() << QByteArray("s3cret word") << QString();
+    // A prompt printed by the shell itself while nothing reads: the answer
+    // would run as a command line.
+    QTest::newRow("the shell reads") << "printf '%s%s:\\n' Pass word"
+                                     << "touch GATE_CANARY" << QString() << QByteArray()
+                                     << Window_CliantPasswordDialog::DroppedNotice();
+    // A program holds the terminal but reads nothing, echo on: the answer
+    // would show, and run once the program has ended (it ends when the test
+    // makes the file "release").
+    QTest::newRow("echo on while a program holds the terminal")
+        << "printf '%s%s: ' Pass word; until [ -e release ]; do sleep 0.05; done"
+        << "touch GATE_CANARY"
+        << "" << QByteArray() << Window_CliantPasswordDialog::DroppedNotice();
+    // A pasted second line would run as a command after the first answered.
+    QTest::newRow("line feed in the answer") << readSecret << "s3cret\ntouch GATE_CANARY"
+                                             << "typed later" << QByteArray("typed later")
+                                             << Window_CliantPasswordDialog::RefusedNotice();
 }
 
 void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
 {
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    QFETCH(QString, then);
+    QFETCH(QByteArray, got);
+    QFETCH(QString, notice);
     StartShell(mLab->path());
     Open();
     ConsoleTextArea* console = mDialog->TextArea_console();
-    const QString secret = QStringLiteral("s3cret word");
-    // Typed with blanks around it and sent with Return: it arrives trimmed.
-    Answerer user({{"  " + secret + " ", {}, true}});
-    // The prompt is put together so that the typed line does not hold it.
-    Type(QStringLiteral("bash -c 'read -s -p \"Pass\"\"word: \" pw; printf %s \"$pw\" > got'"));
+    Answerer user({{answer, {}, true}});
+    Type(command);
     QTRY_COMPARE_WITH_TIMEOUT(user.answered, 1, Wait);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mLab->path() + "/got"), Wait);
-    QFile got(mLab->path() + "/got");
-    QVERIFY(got.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(got.readAll()), secret);
-    QVERIFY(user.prompts.first().endsWith("Password: "));
-
-    // A prompt printed by the shell itself while nothing reads: nothing is
-    // written (the answer would run as a command line).
-    Answerer other({{QStringLiteral("touch GATE_CANARY"), {}}});
-    Type(QStringLiteral("printf '%s%s:\\n' Pass word"));
-    QTRY_COMPARE_WITH_TIMEOUT(other.answered, 1, Wait);
+    QVERIFY(user.prompts.first().contains("Password:"));
+    QFile release(mLab->path() + "/release");
+    QVERIFY(release.open(QIODevice::WriteOnly));
+    release.close();
+    if (!then.isEmpty())
+        Type(then);
+    const QString record = mLab->path() + "/got";
+    if (!got.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), Wait);
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), got);
+    }
     QVERIFY(ConsoleReached(console, "AFTER_GATE"));
-    QVERIFY(console->toPlainText().contains(Window_CliantPasswordDialog::DroppedNotice()));
+    const QString shown = console->toPlainText();
+    for (const QString& line : {Window_CliantPasswordDialog::DroppedNotice(),
+                                Window_CliantPasswordDialog::RefusedNotice()})
+        QCOMPARE(shown.contains(line), line == notice);
     QVERIFY(!QFile::exists(mLab->path() + "/GATE_CANARY"));
-    QVERIFY(!console->toPlainText().contains("s3cret"));
-    QVERIFY(!console->toPlainText().contains("GATE_CANARY"));
+    // Nothing of the answer shows.
+    QVERIFY2(!shown.contains("s3cret") && !shown.contains("GATE_CANARY") &&
+                 !shown.contains("typed later"),
+             qPrintable(shown));
 }
 
 void TestUnmountDialog::twoPromptsInARowOpenOneDialogAfterTheOther()

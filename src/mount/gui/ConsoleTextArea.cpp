@@ -124,6 +124,9 @@ void ConsoleTextArea::TimerCmdAction()
     connect(dialog, &Window_CliantPasswordDialog::PasswordDropped, this, [this] {
         AppendText(Window_CliantPasswordDialog::DroppedNotice() + QLatin1Char('\n'));
     });
+    connect(dialog, &Window_CliantPasswordDialog::PasswordRefused, this, [this] {
+        AppendText(Window_CliantPasswordDialog::RefusedNotice() + QLatin1Char('\n'));
+    });
     dialog->exec();
     if (self)
         mDialogOpen = false;

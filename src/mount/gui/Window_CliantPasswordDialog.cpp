@@ -1,6 +1,6 @@
 #include "mount/gui/Window_CliantPasswordDialog.h"
 
-#include "core/SecretWipe.h"
+#include "platform/SecretWipe.h"
 
 #include "core/GlobalsShell.h"
 #include "core/TextStrings.h"
@@ -56,6 +56,12 @@ QString Window_CliantPasswordDialog::DroppedNotice()
     return QStringLiteral("The password was not sent: no program was waiting for it.");
 }
 
+QString Window_CliantPasswordDialog::RefusedNotice()
+{
+    return QStringLiteral(
+        "The password was not sent: it holds a line end or another control character.");
+}
+
 void Window_CliantPasswordDialog::CreateControls()
 {
     mBtn_Submit = AddControl(
@@ -105,7 +111,10 @@ void Window_CliantPasswordDialog::Btn_Submit_Pressed()
     mTextField_Password->clear();
 
     AsyncShellClass* shell = Globals::mAsyncShell.get();
-    if (shell && ShellPrompts::MayAnswer(shell->ForegroundProcessGroup(), shell->PID()))
+    if (ShellPrompts::AnswerRefused(password))
+        emit PasswordRefused(); // a line end inside would start a second line
+    else if (shell && ShellPrompts::MayAnswer(shell->ForegroundProcessGroup(), shell->PID(),
+                                              shell->TerminalReadsHiddenLine()))
         shell->WriteLine(password); // one line end: a second would answer the next prompt
     else
         emit PasswordDropped();

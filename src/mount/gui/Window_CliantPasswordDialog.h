@@ -5,9 +5,11 @@
 // waiting program reads it, and closes the dialog. Submit is the only way out.
 //
 // The password is written only while a program other than the shell holds
-// the shell's terminal (the shell itself would run it as a command line);
-// otherwise it is dropped and PasswordDropped is raised. It is sent with one
-// line end, and kept nowhere.
+// the shell's terminal and reads a line from it without echo, as password
+// readers do (otherwise it would show, and the shell would run it as a
+// command line); otherwise it is dropped and PasswordDropped is raised. A
+// password holding a line end or another control character is never
+// written (PasswordRefused). It is sent with one line end, and kept nowhere.
 
 #include "panels/ControlHost.h"
 
@@ -40,10 +42,14 @@ public:
 
     // The console's line when a password was dropped.
     static QString DroppedNotice();
+    // The console's line when a password was refused.
+    static QString RefusedNotice();
 
 signals:
     // Submit found no program reading the terminal: nothing was written.
     void PasswordDropped();
+    // The password held a control character: nothing was written.
+    void PasswordRefused();
 
 protected:
     void Event_Opening() override;

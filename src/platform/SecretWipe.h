@@ -1,0 +1,32 @@
+#pragma once
+// Overwriting secrets (passwords) before the memory that held them is let go.
+// Only an unshared text or byte array is wiped in place: wiping a shared one
+// detaches it first and leaves the other holders' copy as it was.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+
+namespace SecretWipe {
+
+inline void wipe(char* bytes, std::size_t size)
+{
+    volatile char* p = bytes;
+    for (std::size_t i = 0; i < size; ++i)
+        p[i] = 0;
+}
+
+inline void wipe(QString& text)
+{
+    text.fill(QChar(0));
+    text.clear();
+}
+
+inline void wipe(QByteArray& bytes)
+{
+    wipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    bytes.clear();
+}
+
+} // namespace SecretWipe
