@@ -5,6 +5,7 @@
 // after another, and what closing the dialog stops.
 
 #include "FakePlatform.h"
+#include "ScriptedChannel.h"
 #include "UnmountLab.h"
 #include "core/GlobalsShell.h"
 #include "mount/gui/ConsoleTextArea.h"
@@ -52,6 +53,8 @@ private slots:
     void twoPromptsInARowOpenOneDialogAfterTheOther();
     void oneDialogPerChunkAndOneAtATime();
     void closingStopsTheConsoleAndDestroysTheDialog();
+    void keysInTheConsoleGoToTheShell_data();
+    void keysInTheConsoleGoToTheShell();
 
 private:
     QString Volume(const QString& name, int items = 1) const;
@@ -470,6 +473,52 @@ void TestUnmountDialog::closingStopsTheConsoleAndDestroysTheDialog()
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY(!timersRanAtClose);
     QVERIFY(console.isNull()); // destroyed with its dialog
+}
+
+void TestUnmountDialog::keysInTheConsoleGoToTheShell_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("focusLeaves");
+    QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << QByteArray("a")
+                            << false;
+    QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << QByteArray("\n")
+                            << false;
+    // Completion in the shell.
+    QTest::newRow("tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << QByteArray("\t")
+                         << false;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << QByteArray("\x1b[Z") << false;
+    QTest::newRow("ctrl+tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << QByteArray() << true;
+    QTest::newRow("ctrl+shift+tab")
+        << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
+        << QByteArray() << true;
+}
+
+void TestUnmountDialog::keysInTheConsoleGoToTheShell()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, focusLeaves);
+    Globals::CreateAsyncShell(ShellProcess::Interactive);
+    ScriptedChannels channels;
+    channels.installIn(*Globals::mAsyncShell);
+    Globals::mAsyncShell->TimerAction(nullptr); // starts the (scripted) shell
+    QVERIFY(channels.last());
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    mDialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mDialog));
+    console->setFocus();
+    QTRY_VERIFY(console->hasFocus());
+
+    QTest::keyClick(console, Qt::Key(key), modifiers);
+    QCOMPARE(channels.last()->written, sent);
+    QCOMPARE(console->hasFocus(), !focusLeaves);
+    QVERIFY(console->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestUnmountDialog)

@@ -169,6 +169,28 @@ QString ConsoleTextArea::KeyText(const QKeyEvent& event)
     }
 }
 
+bool ConsoleTextArea::event(QEvent* event)
+{
+    // Tab and Shift+Tab are keys for the shell (completion), not a move to
+    // the next control; Ctrl+Tab and Ctrl+Shift+Tab leave the console, as in
+    // other text areas.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            if (key->modifiers() & Qt::ControlModifier)
+                QPlainTextEdit::focusNextPrevChild(!back);
+            else
+                Event_KeyDown(back ? QStringLiteral("\x1b[Z") : QStringLiteral("\t"));
+            key->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void ConsoleTextArea::keyPressEvent(QKeyEvent* event)
 {
     if (Event_KeyDown(KeyText(*event)))

@@ -4,7 +4,8 @@
 // plain text, and watches it for password prompts; a slow timer turns each
 // prompt seen into a password dialog; keys typed into the area go to the
 // shell instead of into the text, so what the user sees of typing is what the
-// shell prints back.
+// shell prints back. Tab and Shift+Tab go to the shell too (a tab, and the
+// terminal's back-tab); Ctrl+Tab moves the focus on.
 //
 // Each output chunk that holds a prompt queues one entry, and no second
 // password dialog opens while one is open. The text only grows at its end.
@@ -56,6 +57,7 @@ public:
     void Close() override { StopTimer(); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
