@@ -521,6 +521,11 @@ void Window_Main::Timer_AsyncShellChore_Action()
 
 bool Window_Main::RequiredFieldsRefused() const
 {
+    return FieldsRefused(true);
+}
+
+bool Window_Main::FieldsRefused(bool mountingChecks) const
+{
     Container_BasicPanel* basic = mContainer_BasicPanel1;
     Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
     QLineEdit* atFault = nullptr;
@@ -529,12 +534,12 @@ bool Window_Main::RequiredFieldsRefused() const
         const bool userOrServer =
             field == basic->TF_ServerNameOrIP() || field == basic->TF_UserName();
         if (BMUtility::IsTextFieldFilled({field}, false) ||
-            (userOrServer && CommandLine::RefusedUserOrServer(field->text()))) {
+            (mountingChecks && userOrServer && CommandLine::RefusedUserOrServer(field->text()))) {
             atFault = field;
             break;
         }
     }
-    if (!atFault && expert->CheckBox_MakeAlias()->isChecked() &&
+    if (!atFault && mountingChecks && expert->CheckBox_MakeAlias()->isChecked() &&
         CommandLine::RefusedAliasName(expert->TF_MakeAlias()->text()))
         atFault = expert->TF_MakeAlias();
     if (!atFault)
@@ -638,9 +643,11 @@ void Window_Main::Btn_SaveAsShellScript_Closing()
 
 void Window_Main::Btn_Mount_Pressed()
 {
-    if (RequiredFieldsRefused())
+    // Unmounting uses none of the fields: only their emptiness holds it back.
+    const bool unmount = Platform::get().keys->optionKeyDown();
+    if (FieldsRefused(!unmount))
         return;
-    if (Platform::get().keys->optionKeyDown()) {
+    if (unmount) {
         UnMountProcess(Platform::get().folders->volumesFolder(), Globals::mAsyncShell)
             .ShowUnMountDialog(this);
         return;

@@ -194,6 +194,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // RequiredFieldsRefused; without mountingChecks only the four emptiness
+    // checks (the unmount dialog needs no more).
+    bool FieldsRefused(bool mountingChecks) const;
     Window_Main();
 
     void CreateControls();

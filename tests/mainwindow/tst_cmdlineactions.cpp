@@ -67,6 +67,8 @@ private slots:
     void nothingChosenChangesNothing();
     void fileErrorIsReportedAndTheRunGoesOn_data();
     void fileErrorIsReportedAndTheRunGoesOn();
+    void unmountOpensWhatMountRefuses_data();
+    void unmountOpensWhatMountRefuses();
     void mountRoads();
     void secondCaptions();
 };
@@ -189,8 +191,21 @@ void TestCmdLineActions::requiredFields_data()
     for (const char* action : {"generate", "copy", "save", "append", "menu", "mount", "unmount"}) {
         for (const Case& c : cases) {
             const QString name = c.name.isEmpty() ? c.emptied.join('+') + " blank" : c.name;
+            QString focused = c.focused;
+            // Unmounting uses none of the fields: only an empty one stops it
+            // (the first in the check's order); see unmountOpensWhatMountRefuses.
+            if (QLatin1String(action) == "unmount" && !c.typed.isEmpty()) {
+                focused.clear();
+                for (const char* field :
+                     {"TF_ServerNameOrIP", "TF_UserName", "TF_ServerPath", "TF_MountPoint"}) {
+                    if (focused.isEmpty() && c.emptied.contains(QLatin1String(field)))
+                        focused = field;
+                }
+                if (focused.isEmpty())
+                    continue;
+            }
             QTest::addRow("%s, %s", action, qPrintable(name))
-                << action << c.emptied << c.typed << c.focused;
+                << action << c.emptied << c.typed << focused;
         }
     }
 }
@@ -459,6 +474,40 @@ void TestCmdLineActions::fileErrorIsReportedAndTheRunGoesOn()
              qPrintable(f.fake.messageBox.shown.first()));
     QVERIFY(f.window);
     QVERIFY(f.window->isVisible());
+}
+
+void TestCmdLineActions::unmountOpensWhatMountRefuses_data()
+{
+    QTest::addColumn<QString>("typed"); // "field=text"
+    QTest::newRow("server -...") << "TF_ServerNameOrIP=-oProxyCommand=touch x";
+    QTest::newRow("user -...") << "TF_UserName= -l";
+    QTest::newRow("alias a=b") << "TF_MakeAlias=a=b";
+}
+
+void TestCmdLineActions::unmountOpensWhatMountRefuses()
+{
+    QFETCH(QString, typed);
+    Fixture f;
+    f.FillSimple();
+    f.window->Btn_GenerateCmdLine_Pressed();
+    const QString name = typed.section('=', 0, 0);
+    f.window->findChild<QLineEdit*>(name)->setText(typed.section('=', 1));
+    if (name == "TF_MakeAlias")
+        f.Expert()->CheckBox_MakeAlias()->setChecked(true);
+
+    f.fake.keys.option = true;
+    bool opened = false;
+    WhenDialogUp("Window_UnMountDialog", [&](QDialog*) { opened = true; });
+    f.window->Btn_Mount_Pressed();
+    f.fake.keys.option = false;
+    QVERIFY(opened);
+    QCOMPARE(f.fake.beeper.count, 0);
+    QVERIFY(f.Mounts().isEmpty());
+
+    // Mounting still refuses it.
+    f.window->Btn_Mount_Pressed();
+    QCOMPARE(f.fake.beeper.count, 1);
+    QVERIFY(f.Mounts().isEmpty());
 }
 
 void TestCmdLineActions::mountRoads()
