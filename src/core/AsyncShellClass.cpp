@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include <typeinfo>
 
 namespace {
@@ -98,19 +100,37 @@ void AsyncShellClass::TimerAction(QTimer* /*timer*/)
     } else if (ExecuteMode() != Interactive) {
         ProcessNextCmd();
     } else {
+        // Start-up requests the ended shell never got are sent to the next
+        // one anyway, as the first of its own.
+        const PreemptiveQueue::Sequence queue = mQueue->GetArray();
+        queue->remove(0, std::min(std::exchange(mStartupQueued, 0), queue->size()));
         RequeueUnread();
         Execute(Backend());
+        if (IsRunning()) {
+            for (const Request& request : std::as_const(mStartupRequests))
+                queue->insert(mStartupQueued++, QVariant::fromValue(request));
+        }
     }
+}
+
+void AsyncShellClass::AddStartupRequest(const QString& command, const QString& parameter)
+{
+    mStartupRequests.append(Request(command, parameter));
+    if (IsRunning() && ExecuteMode() == Interactive)
+        RequestExecCMD(command, parameter); // for the shell that runs now
+    else if (!mTimer->isActive())
+        mTimer->start();
 }
 
 void AsyncShellClass::RequeueUnread()
 {
-    const QList<std::pair<qint64, Request>> sent = std::exchange(mSent, {});
+    const QList<Sent> sent = std::exchange(mSent, {});
     const qint64 readUpTo = BytesWritten() - UnreadInput();
     int front = 0;
-    for (const auto& [start, request] : sent) {
-        if (start >= readUpTo)
-            mQueue->GetArray()->insert(front++, QVariant::fromValue(request));
+    for (const Sent& request : sent) {
+        // Start-up requests come again with the next shell's own.
+        if (request.start >= readUpTo && !request.startup)
+            mQueue->GetArray()->insert(front++, QVariant::fromValue(request.request));
     }
 }
 
@@ -139,13 +159,16 @@ void AsyncShellClass::ProcessNextCmd()
     if (item.metaType() != QMetaType::fromType<Request>())
         throw std::bad_cast();
     const Request request = item.value<Request>();
+    const bool startup = mStartupQueued > 0;
+    if (startup)
+        --mStartupQueued;
     if (ExecuteMode() == Interactive) {
         const QString text = RequestText(request.first, request.second);
         // What the shell has begun to read has run: only the rest is kept.
         const qint64 readUpTo = BytesWritten() - UnreadInput();
-        while (!mSent.isEmpty() && mSent.constFirst().first < readUpTo)
+        while (!mSent.isEmpty() && mSent.constFirst().start < readUpTo)
             mSent.removeFirst();
-        mSent.append({BytesWritten(), request});
+        mSent.append({BytesWritten(), request, startup});
         if (!text.isEmpty())
             Write(text);
         WriteLine(LineEnd());

@@ -15,7 +15,8 @@
 // one). Nothing is quoted: callers quote outside input with ShellQuote. A
 // shell that has ended is started again on the next tick; requests that were
 // sent to it but that it never read (it ended first) go back to the front of
-// the queue and run in the new shell.
+// the queue and run in the new shell. Start-up requests (AddStartupRequest)
+// go first into every shell started, the first and each restarted one.
 //
 // Asynchronous mode: a tick that finds a request runs it with the backend
 // shell; while a command still runs the next request waits in the queue.
@@ -43,6 +44,11 @@ public:
 
     // Queues a request and (re)enables the pump. Returns at once.
     void RequestExecCMD(const QString& command, const QString& parameter);
+    // Interactive mode: a request sent first to every shell the pump starts
+    // from now on (after those added before it), so that a shell started
+    // again after its predecessor ended is set up as the first was; a shell
+    // running already gets it queued. Enables the pump.
+    void AddStartupRequest(const QString& command, const QString& parameter);
     // Sets the pump's period and enables it.
     void StartTimer(int milliseconds);
     // (whether output chunks are waiting, how many).
@@ -76,5 +82,14 @@ private:
     std::unique_ptr<QTimer> mTimer;
     // The requests sent to the running shell that it may not have read yet,
     // each with the byte count written to it before the request.
-    QList<std::pair<qint64, Request>> mSent;
+    struct Sent
+    {
+        qint64 start = 0;
+        Request request;
+        bool startup = false;
+    };
+    QList<Sent> mSent;
+    QList<Request> mStartupRequests;
+    // How many start-up requests wait at the queue's front.
+    qsizetype mStartupQueued = 0;
 };

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 namespace {
 class RecordingApp : public App
 {
@@ -84,6 +86,7 @@ class TestApp : public QObject
     Q_OBJECT
 private slots:
     void openingRunsStepsInOrder();
+    void backgroundShellStartsInTheHomeFolder_data();
     void backgroundShellStartsInTheHomeFolder();
     void mountRootGetsOneSlash_data();
     void mountRootGetsOneSlash();
@@ -117,8 +120,17 @@ void TestApp::openingRunsStepsInOrder()
     QVERIFY(!Globals::mAsyncShell);
 }
 
+void TestApp::backgroundShellStartsInTheHomeFolder_data()
+{
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("first shell") << false;
+    // Its bash killed, the next one is set up as the first was.
+    QTest::newRow("restarted shell") << true;
+}
+
 void TestApp::backgroundShellStartsInTheHomeFolder()
 {
+    QFETCH(bool, restarted);
     FakePlatform fake;
     const QString canary = fake.scratch() + "/canary";
     // A home folder whose name would run commands if it reached bash unquoted.
@@ -131,20 +143,25 @@ void TestApp::backgroundShellStartsInTheHomeFolder()
     app.Event_Opening();
     AsyncShellClass& shell = *Globals::mAsyncShell;
     QTRY_VERIFY_WITH_TIMEOUT(shell.PID() > 0, 10000);
-    const qint64 pid = shell.PID();
-    const QString cwd = QStringLiteral("/proc/%1/cwd").arg(pid);
-    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(cwd).symLinkTarget(), fake.folders.home, 10000);
-
+    const qint64 first = shell.PID();
     // "pwd" answers with the folder (the terminal ends its lines with CR LF).
     QString out;
     const QString printed = QString(fake.folders.home).replace("\n", "\r\n") + "\r\n";
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            while (shell.HasShellResponse().first)
-                out += shell.ReadReturnData();
-            return out.contains(printed);
-        }(),
-        10000);
+    auto printedTimes = [&] {
+        while (shell.HasShellResponse().first)
+            out += shell.ReadReturnData();
+        return out.count(printed);
+    };
+    if (restarted) {
+        QTRY_COMPARE_WITH_TIMEOUT(printedTimes(), 1, 10000);
+        ::kill(static_cast<pid_t>(first), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.PID() > 0 && shell.PID() != first, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::isGone(first), 10000);
+    }
+    const qint64 pid = shell.PID();
+    const QString cwd = QStringLiteral("/proc/%1/cwd").arg(pid);
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(cwd).symLinkTarget(), fake.folders.home, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(printedTimes(), restarted ? 2 : 1, 10000);
     QVERIFY(!QFile::exists(canary));
 
     app.Event_Closing();

@@ -90,11 +90,12 @@ void App::StartBackgroundShell()
 void App::QueueShellStartupCommands()
 {
     AsyncShellClass& shell = *Globals::mAsyncShell;
-    shell.RequestExecCMD(QStringLiteral("PROMPT='$ '"), QString());
-    shell.RequestExecCMD(BMString::FormatString(QStringLiteral("cd %s"),
-                                                {Platform::get().folders->homeFolderShellPath()}),
-                         QString());
-    shell.RequestExecCMD(QStringLiteral("pwd"), QString());
+    shell.AddStartupRequest(QStringLiteral("PROMPT='$ '"), QString());
+    shell.AddStartupRequest(
+        BMString::FormatString(QStringLiteral("cd %s"),
+                               {Platform::get().folders->homeFolderShellPath()}),
+        QString());
+    shell.AddStartupRequest(QStringLiteral("pwd"), QString());
 }
 
 void App::SearchKnownTerm()

@@ -94,7 +94,8 @@ protected:
     // Makes the background shell and starts its request pump (200 ms).
     virtual void StartBackgroundShell();
     // Queues the shell's start-up requests: the prompt, "cd" to the home
-    // folder, "pwd".
+    // folder, "pwd"; a shell started again after its bash has ended gets
+    // them too.
     virtual void QueueShellStartupCommands();
     // Fills mTermList and chooses its first entry.
     virtual void SearchKnownTerm();
