@@ -3,8 +3,10 @@
 // the grace, without making the caller wait.
 
 #include "ProcessProbe.h"
+#include "ScriptedChannel.h"
 #include "platform/PlainProcess.h"
 #include "platform/SessionReaper.h"
+#include "platform/ShellProcess.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -48,6 +50,8 @@ private slots:
     void reaperEndsASessionInTheBackground();
     void plainProcessDeliversOutputAndEnd();
     void plainProcessCloseEndsItsSession();
+    void closeEndsAnEarlierSessionOnlyWhileItIsStillHeld_data();
+    void closeEndsAnEarlierSessionOnlyWhileItIsStillHeld();
 };
 
 void TestProcesses::reaperEndsASessionInTheBackground_data()
@@ -108,6 +112,50 @@ void TestProcesses::plainProcessCloseEndsItsSession()
     QVERIFY(!process.IsRunning());
     QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).isEmpty(), Wait);
     QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::isGone(pid), Wait);
+}
+
+void TestProcesses::closeEndsAnEarlierSessionOnlyWhileItIsStillHeld_data()
+{
+    QTest::addColumn<bool>("seenOnesGone");
+    // What ran in the session when its leader ended still runs: the session
+    // is the same, and Close ends it.
+    QTest::newRow("still held") << false;
+    // Everything seen then has ended: what the number names now may be
+    // somebody else's session (here: a process started later), left alone.
+    QTest::newRow("none of those seen holds it") << true;
+}
+
+void TestProcesses::closeEndsAnEarlierSessionOnlyWhileItIsStillHeld()
+{
+    QFETCH(bool, seenOnesGone);
+    // On USR1 it starts a newcomer in its session and ends.
+    const pid_t leader =
+        sessionLeader("trap 'sleep 2007 & exit' USR1; while :; do sleep 0.05; done");
+    QVERIFY(leader > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!SessionReaper::LiveMembers(leader).isEmpty(), Wait);
+
+    ShellProcess shell;
+    ScriptedChannels channels;
+    channels.installIn(shell);
+    shell.SetExecuteMode(ShellProcess::Interactive);
+    shell.Execute("sh");
+    QVERIFY(channels.last());
+    // The shell's process ends; something still runs in the session it led.
+    channels.last()->End(0, 0, leader);
+
+    if (seenOnesGone) {
+        ::kill(leader, SIGUSR1);
+        QTRY_VERIFY_WITH_TIMEOUT(collected(leader), Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(SessionReaper::LiveMembers(leader).size(), 1, Wait);
+    }
+    shell.Close();
+    SessionReaper* reaper = SessionReaper::instance();
+    QTRY_COMPARE_WITH_TIMEOUT(reaper->Pending(), 0, Wait);
+    QCOMPARE(SessionReaper::LiveMembers(leader).size(), seenOnesGone ? 1 : 0);
+
+    SessionReaper::SignalSession(leader, SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(collected(leader), Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(SessionReaper::LiveMembers(leader).isEmpty(), Wait);
 }
 
 QTEST_GUILESS_MAIN(TestProcesses)

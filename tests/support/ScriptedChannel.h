@@ -39,12 +39,13 @@ public:
     // The process prints bytes.
     void Print(const QByteArray& bytes) { emit bytesArrived(bytes); }
     // The process ends, leaving the last unreadBytes of what was written unread
-    // (while it runs, UnreadInput answers unread as the test sets it).
-    void End(int exitCode, qint64 unreadBytes = 0)
+    // (while it runs, UnreadInput answers unread as the test sets it), and
+    // session as the session it led.
+    void End(int exitCode, qint64 unreadBytes = 0, qint64 session = 0)
     {
         running = false;
         unread = unreadBytes;
-        emit ended(exitCode, 0);
+        emit ended(exitCode, session);
     }
 
     QString program;
