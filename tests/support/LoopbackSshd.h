@@ -22,8 +22,10 @@
 #include <algorithm>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -61,6 +63,15 @@ public:
     {
         if (!mDir.isValid())
             return QStringLiteral("no temporary folder");
+        // The test user is one for the whole machine (its password is set
+        // here, and it is locked again at stop): a test process of another
+        // suite running at the same time waits here until this one is done.
+        if (mMachineLock < 0) {
+            mMachineLock = ::open("/tmp/quillmere-loopback-sshd.lock",
+                                  O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (mMachineLock < 0 || ::flock(mMachineLock, LOCK_EX) != 0)
+                return QStringLiteral("cannot take the test user's machine-wide lock");
+        }
         // The test user must be able to reach the served folder.
         QFile(mDir.path())
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -146,6 +157,10 @@ public:
             run(QStringLiteral("usermod"), {"-L", QString::fromLatin1(kUser)});
             mUserReady = false;
         }
+        if (mMachineLock >= 0) {
+            ::close(mMachineLock);
+            mMachineLock = -1;
+        }
     }
 
     quint16 port() const { return mPort; }
@@ -173,8 +188,8 @@ public:
             const QList<QByteArray> fields = line.split(' ');
             if (fields.size() < 5)
                 continue;
-            const QString p = QString::fromStdString(
-                voskel3::decodeMountField(fields.at(4).toStdString()));
+            const QString p =
+                QString::fromStdString(voskel3::decodeMountField(fields.at(4).toStdString()));
             if (p.startsWith(folder + QLatin1Char('/')))
                 found << p;
         }
@@ -274,4 +289,5 @@ private:
     QProcess mSshd;
     quint16 mPort = 0;
     bool mUserReady = false;
+    int mMachineLock = -1;
 };

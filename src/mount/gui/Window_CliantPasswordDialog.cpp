@@ -53,7 +53,7 @@ Window_CliantPasswordDialog::~Window_CliantPasswordDialog()
 
 QString Window_CliantPasswordDialog::DroppedNotice()
 {
-    return QStringLiteral("The password was not sent: no program was waiting for it.");
+    return QStringLiteral("The password was not sent: no program was reading a password.");
 }
 
 QString Window_CliantPasswordDialog::RefusedNotice()
