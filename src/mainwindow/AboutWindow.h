@@ -4,7 +4,7 @@
 // and a copyright line that opens the maker's news page when pressed. Close
 // (also Return) ends it; Escape does not. It keeps no state.
 
-#include "mainwindow/SharedWindow.h"
+#include "core/gui/SharedWindow.h"
 #include "panels/ControlHost.h"
 
 #include <QDialog>

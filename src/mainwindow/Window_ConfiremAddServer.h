@@ -5,8 +5,8 @@
 // window's list and marks the list as changed; Cancel changes nothing. Return
 // presses Add, Escape presses Cancel.
 
+#include "core/gui/SharedWindow.h"
 #include "mainwindow/ConfirmServerDialog.h"
-#include "mainwindow/SharedWindow.h"
 
 class Window_ConfiremAddServer : public ConfirmServerDialog,
                                  public SharedWindow<Window_ConfiremAddServer>

@@ -6,8 +6,8 @@
 // marks the list as changed; Cancel changes nothing. Return and Escape both
 // press Cancel, whatever has the focus: no key removes a server.
 
+#include "core/gui/SharedWindow.h"
 #include "mainwindow/ConfirmServerDialog.h"
-#include "mainwindow/SharedWindow.h"
 
 class Flush_Canvas;
 class QPainter;

@@ -45,8 +45,6 @@
 
 namespace {
 
-Window_Main* gMain = nullptr;
-
 // Where each control sits in the content area (left, top, width, height).
 namespace Geometry {
 constexpr QRect TF_RegisterdServerList(20, 6, 240, 22);
@@ -113,26 +111,10 @@ QList<QWidget*> FocusChainOf(QWidget* container)
 
 } // namespace
 
-Window_Main* Window_Main::instance()
+void Window_Main::OpenShared()
 {
-    if (!gMain) {
-        auto* w = new Window_Main();
-        gMain = w;
-        try {
-            w->Open();
-        } catch (...) {
-            gMain = nullptr;
-            delete w;
-            throw;
-        }
-        w->show();
-    }
-    return gMain;
-}
-
-Window_Main* Window_Main::existing()
-{
-    return gMain;
+    Open();
+    show();
 }
 
 Window_Main::Window_Main()
@@ -176,8 +158,6 @@ Window_Main::~Window_Main()
     // The shared menu bar outlives the window.
     MainMenuBar::Release(this);
     MainWindowServices::Unregister(this);
-    if (gMain == this)
-        gMain = nullptr;
 }
 
 void Window_Main::CreateControls()
@@ -442,10 +422,8 @@ void Window_Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    Close();
     // A closed window is not reused: the accessors make a new one from now on.
-    if (gMain == this)
-        gMain = nullptr;
+    Close();
     AppMainWindow::Unregister(this);
     event->accept();
 }

@@ -11,6 +11,7 @@
 
 #include "core/ServerInfo.h"
 #include "core/gui/AppMainWindow.h"
+#include "core/gui/SharedWindow.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/Container_ExpeartPanel.h"
 #include "panels/ControlHost.h"
@@ -42,7 +43,8 @@ class sshfswrapper;
 class Window_Main : public QMainWindow,
                     public ControlHost,
                     public MainWindowServices,
-                    public AppMainWindow
+                    public AppMainWindow,
+                    public SharedWindow<Window_Main>
 {
     Q_OBJECT
 public:
@@ -52,13 +54,11 @@ public:
     static constexpr int ListButtonPeriodMs = 500;
     static constexpr int ShellDrainPeriodMs = 1500;
 
-    // The open main window; when none is open, a new one is made: its
-    // controls are created, each control's opening runs, then the window's
-    // Event_Opening, and the window is shown. A failure while the window is
-    // built propagates to the caller.
-    static Window_Main* instance();
-    // The open main window, or null. Never makes one.
-    static Window_Main* existing();
+    // instance(): the open main window; when none is open, a new one is
+    // made: its controls are created, each control's opening runs, then the
+    // window's Event_Opening, and the window is shown. A failure while the
+    // window is built propagates to the caller. existing(): the open main
+    // window, or null; never makes one.
 
     ~Window_Main() override;
 
@@ -197,7 +197,10 @@ private:
     // RequiredFieldsRefused; without mountingChecks only the four emptiness
     // checks (the unmount dialog needs no more).
     bool FieldsRefused(bool mountingChecks) const;
+    friend class SharedWindow<Window_Main>;
     Window_Main();
+    // Opens the new shared window and shows it.
+    void OpenShared();
 
     void CreateControls();
     void SetTabOrder();

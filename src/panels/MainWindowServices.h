@@ -10,13 +10,15 @@
 // never creates a window; it answers null before the main window exists and
 // after it is gone. A test window laid out like the main window can stand in.
 
+#include "core/gui/Registration.h"
+
 #include <QString>
 
 class Container_Panel;
 class Container_BevelBtn;
 class QWidget;
 
-class MainWindowServices
+class MainWindowServices : public Registration<MainWindowServices>
 {
 public:
     MainWindowServices() = default;
@@ -24,12 +26,8 @@ public:
     MainWindowServices& operator=(const MainWindowServices&) = delete;
     virtual ~MainWindowServices();
 
-    // The registered main window, or null.
-    static MainWindowServices* Current();
-    // Registers the main window; a later registration replaces an earlier one.
-    static void Register(MainWindowServices* window);
-    // Removes the registration when it is this window's.
-    static void Unregister(MainWindowServices* window);
+    // Current(), Register() and Unregister(): the registered main window
+    // (see Registration).
 
     // The embedded Basic and Expert option panels and the switch between them.
     // The main window overrides these with its own control accessors, which

@@ -3,7 +3,6 @@
 #include <utility>
 
 namespace {
-AppMainWindow* gRegistered = nullptr;
 std::function<AppMainWindow*()>& maker()
 {
     static std::function<AppMainWindow*()> m;
@@ -16,27 +15,11 @@ AppMainWindow::~AppMainWindow()
     Unregister(this);
 }
 
-AppMainWindow* AppMainWindow::Current()
-{
-    return gRegistered;
-}
-
 AppMainWindow* AppMainWindow::Obtain()
 {
-    if (!gRegistered && maker())
+    if (!Current() && maker())
         return maker()();
-    return gRegistered;
-}
-
-void AppMainWindow::Register(AppMainWindow* window)
-{
-    gRegistered = window;
-}
-
-void AppMainWindow::Unregister(AppMainWindow* window)
-{
-    if (gRegistered == window)
-        gRegistered = nullptr;
+    return Current();
 }
 
 void AppMainWindow::SetMaker(std::function<AppMainWindow*()> maker_)

@@ -7,6 +7,7 @@
 // window when an action needs one and none is open.
 
 #include "core/ServerInfo.h"
+#include "core/gui/Registration.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@
 
 class QWidget;
 
-class AppMainWindow
+class AppMainWindow : public Registration<AppMainWindow>
 {
 public:
     AppMainWindow() = default;
@@ -23,14 +24,11 @@ public:
     AppMainWindow& operator=(const AppMainWindow&) = delete;
     virtual ~AppMainWindow();
 
-    // The registered main window, or null. Never makes one.
-    static AppMainWindow* Current();
+    // Current(), Register() and Unregister(): the registered main window
+    // (see Registration).
     // The registered main window; when none is, the one the maker opens
     // (null without a maker).
     static AppMainWindow* Obtain();
-    static void Register(AppMainWindow* window);
-    // Removes the registration when it is this window's.
-    static void Unregister(AppMainWindow* window);
     static void SetMaker(std::function<AppMainWindow*()> maker);
 
     // The window, as the parent of the dialogs the application opens.

@@ -13,8 +13,6 @@
 #include <QTextEdit>
 
 namespace {
-QPointer<MainMenuBar> gMenuBar;
-
 // A menu of the bar. A separator's text ("-") only names its kind: the menu
 // draws it as a bare line, as it draws a separator without text.
 class BarMenu : public QMenu
@@ -61,22 +59,11 @@ void EditFocused(const char* slot)
 }
 } // namespace
 
-MainMenuBar* MainMenuBar::instance()
-{
-    if (!gMenuBar)
-        gMenuBar = new MainMenuBar();
-    return gMenuBar;
-}
-
-MainMenuBar* MainMenuBar::existing()
-{
-    return gMenuBar;
-}
-
 void MainMenuBar::Release(QWidget* window)
 {
-    if (gMenuBar && window && gMenuBar->parentWidget() == window)
-        gMenuBar->setParent(nullptr);
+    MainMenuBar* bar = existing();
+    if (bar && window && bar->parentWidget() == window)
+        bar->setParent(nullptr);
 }
 
 MainMenuBar::MainMenuBar()

@@ -9,6 +9,8 @@
 // window only: the main window owns the shared instance and gives it back
 // (Release) when it goes.
 
+#include "core/gui/SharedWindow.h"
+
 #include <QHash>
 #include <QMenuBar>
 #include <QPointer>
@@ -19,14 +21,12 @@ class QAbstractButton;
 class QAction;
 class QMenu;
 
-class MainMenuBar : public QMenuBar
+class MainMenuBar : public QMenuBar, public SharedWindow<MainMenuBar>
 {
     Q_OBJECT
 public:
-    // The shared menu bar, built on the first call.
-    static MainMenuBar* instance();
-    // The shared menu bar, or null when none was built yet.
-    static MainMenuBar* existing();
+    // instance(): the shared menu bar, built on the first call. existing():
+    // the shared menu bar, or null when none was built yet.
 
     // Takes the shared menu bar back from a window that is going away, so that
     // it outlives the window.
@@ -64,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class SharedWindow<MainMenuBar>;
     MainMenuBar();
 
     // The four menus, in order.

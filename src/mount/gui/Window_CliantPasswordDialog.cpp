@@ -18,21 +18,8 @@
 #include <QPushButton>
 
 namespace {
-Window_CliantPasswordDialog* gDialog = nullptr;
 using SecretWipe::wipe;
 } // namespace
-
-Window_CliantPasswordDialog* Window_CliantPasswordDialog::instance()
-{
-    if (!gDialog)
-        gDialog = new Window_CliantPasswordDialog();
-    return gDialog;
-}
-
-Window_CliantPasswordDialog* Window_CliantPasswordDialog::existing()
-{
-    return gDialog;
-}
 
 Window_CliantPasswordDialog::Window_CliantPasswordDialog()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -45,11 +32,7 @@ Window_CliantPasswordDialog::Window_CliantPasswordDialog()
     CreateControls();
 }
 
-Window_CliantPasswordDialog::~Window_CliantPasswordDialog()
-{
-    if (gDialog == this)
-        gDialog = nullptr;
-}
+Window_CliantPasswordDialog::~Window_CliantPasswordDialog() = default;
 
 QString Window_CliantPasswordDialog::DroppedNotice()
 {

@@ -11,6 +11,7 @@
 // password holding a line end or another control character is never
 // written (PasswordRefused). It is sent with one line end, and kept nowhere.
 
+#include "core/gui/SharedWindow.h"
 #include "panels/ControlHost.h"
 
 #include <QDialog>
@@ -20,16 +21,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class Window_CliantPasswordDialog : public QDialog, public ControlHost
+class Window_CliantPasswordDialog : public QDialog,
+                                    public ControlHost,
+                                    public SharedWindow<Window_CliantPasswordDialog>
 {
     Q_OBJECT
 public:
     static constexpr int RevealPeriodMs = 250;
 
-    // The open dialog, or a new one when none is open. Closing ends it.
-    static Window_CliantPasswordDialog* instance();
-    // The open dialog, or null. Never makes one.
-    static Window_CliantPasswordDialog* existing();
+    // instance(): the open dialog, or a new one when none is open; closing
+    // ends it. existing(): the open dialog, or null; never makes one.
 
     ~Window_CliantPasswordDialog() override;
 
@@ -58,6 +59,7 @@ protected:
     void reject() override;
 
 private:
+    friend class SharedWindow<Window_CliantPasswordDialog>;
     Window_CliantPasswordDialog();
     void CreateControls();
 

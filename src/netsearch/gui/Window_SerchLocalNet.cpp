@@ -19,8 +19,6 @@
 #include <algorithm>
 
 namespace {
-Window_SerchLocalNet* gSearch = nullptr;
-
 int SystemMajorVersion()
 {
     if (!Platform::isInstalled() || !Platform::get().environment)
@@ -35,18 +33,6 @@ bool VersionDecidesNumbering()
            Platform::get().networkTools->versionDecidesNumbering();
 }
 } // namespace
-
-Window_SerchLocalNet* Window_SerchLocalNet::instance()
-{
-    if (!gSearch)
-        gSearch = new Window_SerchLocalNet();
-    return gSearch;
-}
-
-Window_SerchLocalNet* Window_SerchLocalNet::existing()
-{
-    return gSearch;
-}
 
 Window_SerchLocalNet::Window_SerchLocalNet()
 {
@@ -99,8 +85,6 @@ Window_SerchLocalNet::Window_SerchLocalNet()
 Window_SerchLocalNet::~Window_SerchLocalNet()
 {
     Release();
-    if (gSearch == this)
-        gSearch = nullptr;
 }
 
 void Window_SerchLocalNet::Release()

@@ -16,6 +16,8 @@
 // list's rows at once, so that thousands of services never hold the window
 // up.
 
+#include "core/gui/SharedWindow.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -34,14 +36,13 @@ class mDNS_Search;
 class mDnsChore;
 } // namespace mDNS
 
-class Window_SerchLocalNet : public QDialog
+class Window_SerchLocalNet : public QDialog, public SharedWindow<Window_SerchLocalNet>
 {
     Q_OBJECT
 public:
-    // The open search window, or a new one when none is open.
-    static Window_SerchLocalNet* instance();
-    // The open search window, or null. Never makes one.
-    static Window_SerchLocalNet* existing();
+    // instance(): the open search window, or a new one when none is open;
+    // closing ends it. existing(): the open search window, or null; never
+    // makes one.
 
     ~Window_SerchLocalNet() override;
 
@@ -74,6 +75,7 @@ public:
     static constexpr qsizetype RowsPerSlice = 500;
 
 private:
+    friend class SharedWindow<Window_SerchLocalNet>;
     Window_SerchLocalNet();
     // Ends the browse and drops what the opening made.
     void Release();
