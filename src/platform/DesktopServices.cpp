@@ -233,15 +233,9 @@ QStringList SystemMountTable::mountPoints() const
 {
     QStringList points;
 #ifdef Q_OS_LINUX
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return points;
-    // "id parent major:minor root mount-point options ..."
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 4)
-            points << QString::fromUtf8(voskel3::decodeMountField(fields.at(4).toStdString()));
-    }
+    // The mount library's reader of the system's mount table.
+    for (const std::string& point : voskel3::mountPoints())
+        points << QString::fromStdString(point);
 #endif
     return points;
 }

@@ -33,28 +33,35 @@ std::string decodeMountField(const std::string& field)
     return out;
 }
 
-int mountsAt(const std::string& path)
+std::vector<std::string> mountPoints()
 {
-    int found = 0;
+    std::vector<std::string> points;
 #ifdef __APPLE__
     struct statfs* mounts = nullptr;
     const int count = ::getmntinfo(&mounts, MNT_NOWAIT);
-    for (int i = 0; i < count; ++i) {
-        if (path == mounts[i].f_mntonname)
-            ++found;
-    }
+    for (int i = 0; i < count; ++i)
+        points.emplace_back(mounts[i].f_mntonname);
 #else
     std::ifstream table("/proc/self/mountinfo");
     std::string line;
     while (std::getline(table, line)) {
-        // id parent major:minor root mount-point ...
+        // id parent major:minor root mount-point options ...
         std::istringstream fields(line);
         std::string id, parent, device, root, mountPoint;
-        if (fields >> id >> parent >> device >> root >> mountPoint &&
-            decodeMountField(mountPoint) == path)
-            ++found;
+        if (fields >> id >> parent >> device >> root >> mountPoint)
+            points.push_back(decodeMountField(mountPoint));
     }
 #endif
+    return points;
+}
+
+int mountsAt(const std::string& path)
+{
+    int found = 0;
+    for (const std::string& point : mountPoints()) {
+        if (point == path)
+            ++found;
+    }
     return found;
 }
 

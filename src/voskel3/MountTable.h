@@ -2,8 +2,14 @@
 // The system's table of mounts, read without touching the mounted file systems.
 
 #include <string>
+#include <vector>
 
 namespace voskel3 {
+
+// The mount points of every mounted file system, decoded, in the table's
+// order (a point appears once per mount stacked on it). Linux reads
+// /proc/self/mountinfo; the one reader of that table for the whole program.
+std::vector<std::string> mountPoints();
 
 // How many file systems are mounted at path (absolute, symbolic links
 // resolved) now; more than one when mounts are stacked.
