@@ -5,9 +5,11 @@
 #include "core/AppException.h"
 #include "core/GlobalsShell.h"
 #include "core/gui/App.h"
+#include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mount/KeyChainHandleCLass.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -16,59 +18,6 @@
 #include <csignal>
 
 namespace {
-class RecordingApp : public App
-{
-public:
-    QStringList calls;
-
-protected:
-    void AddApplVersionToAboutMenu() override
-    {
-        calls << "AddApplVersionToAboutMenu";
-        App::AddApplVersionToAboutMenu();
-    }
-    void StartBackgroundShell() override
-    {
-        calls << "StartBackgroundShell";
-        App::StartBackgroundShell();
-    }
-    void QueueShellStartupCommands() override
-    {
-        calls << "QueueShellStartupCommands";
-        App::QueueShellStartupCommands();
-    }
-    void ReleaseKeyChainHandle() override
-    {
-        calls << "ReleaseKeyChainHandle";
-        App::ReleaseKeyChainHandle();
-    }
-    void CloseBackgroundShell() override
-    {
-        calls << QStringLiteral("CloseBackgroundShell(keychain=%1)").arg(bool(mKeyChainHandle));
-        App::CloseBackgroundShell();
-    }
-    void SearchKnownTerm() override
-    {
-        calls << "SearchKnownTerm";
-        App::SearchKnownTerm();
-    }
-    void SetMountRoot() override
-    {
-        calls << "SetMountRoot";
-        App::SetMountRoot();
-    }
-    void LoadRegisterServer() override
-    {
-        calls << "LoadRegisterServer";
-        App::LoadRegisterServer();
-    }
-    void CreateKeyChainHandle() override
-    {
-        calls << QStringLiteral("CreateKeyChainHandle(dirty=%1)").arg(mRegServerListIsDirty);
-        App::CreateKeyChainHandle();
-    }
-};
-
 class Thrower : public QObject
 {
 public:
@@ -85,7 +34,7 @@ class TestApp : public QObject
 {
     Q_OBJECT
 private slots:
-    void openingRunsStepsInOrder();
+    void openingAndClosingLeaveEachStepsResult();
     void backgroundShellStartsInTheHomeFolder_data();
     void backgroundShellStartsInTheHomeFolder();
     void mountRootGetsOneSlash_data();
@@ -97,25 +46,32 @@ private slots:
     void closingWithoutOpeningCompletes();
 };
 
-void TestApp::openingRunsStepsInOrder()
+void TestApp::openingAndClosingLeaveEachStepsResult()
 {
     FakePlatform fake;
-    RecordingApp app;
+    App app;
+    app.SetVersionData();
+    app.mMenuBar = MainMenuBar::instance();
+    QAction* about = MainMenuBar::instance()->Item(QStringLiteral("HelpAboutQuillmere"));
     app.mRegServerListIsDirty = true;
     app.Event_Opening();
-    QCOMPARE(app.calls, (QStringList{"AddApplVersionToAboutMenu", "StartBackgroundShell",
-                                     "QueueShellStartupCommands", "SearchKnownTerm", "SetMountRoot",
-                                     "LoadRegisterServer", "CreateKeyChainHandle(dirty=0)"}));
-    QVERIFY(app.mKeyChainHandle);
+
+    QVERIFY2(about->text().contains(app.VersionText()), qPrintable(about->text()));
     QVERIFY(Globals::mAsyncShell);
     QCOMPARE(Globals::mAsyncShell->ExecuteMode(), ShellProcess::Interactive);
     QCOMPARE(Globals::mAsyncShell->Backend(), QStringLiteral("bash"));
     QCOMPARE(Globals::mAsyncShell->TimerPeriod(), 200);
     QVERIFY(Globals::mAsyncShell->TimerEnabled());
+    QVERIFY(!app.mTermList.isEmpty());
+    QCOMPARE(app.mTerminalPath, app.mTermList.constFirst().first);
+    QCOMPARE(app.mTerminalProgram, app.mTermList.constFirst().second);
+    QVERIFY(app.mMountPath.endsWith(QLatin1Char('/')));
+    QVERIFY(app.mServerRegList);
+    // The list as loaded: nothing to save yet.
+    QVERIFY(!app.mRegServerListIsDirty);
+    QVERIFY(app.mKeyChainHandle);
 
-    app.calls.clear();
     app.Event_Closing();
-    QCOMPARE(app.calls, (QStringList{"ReleaseKeyChainHandle", "CloseBackgroundShell(keychain=0)"}));
     QVERIFY(!app.mKeyChainHandle);
     QVERIFY(!Globals::mAsyncShell);
 }

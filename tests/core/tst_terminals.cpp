@@ -24,10 +24,16 @@ namespace {
 
 constexpr int Wait = 10000; // ms; bound of every wait on a process
 
+// The application's opening discovers the terminals; its closing ends the
+// background shell that the opening started.
 class DiscoveringApp : public App
 {
 public:
-    using App::SearchKnownTerm;
+    void Discover()
+    {
+        Event_Opening();
+        Event_Closing();
+    }
 };
 
 QByteArray fileBytes(const QString& path)
@@ -121,7 +127,7 @@ void TestTerminals::discovery()
     }
 
     DiscoveringApp app;
-    app.SearchKnownTerm();
+    app.Discover();
     QStringList found;
     for (const TerminalEntry& e : app.mTermList)
         found << QString(e.first).replace(apps, QStringLiteral("A")) + '|' + e.second;
@@ -192,7 +198,7 @@ void TestTerminals::standInsFollowInstalledPrograms()
     // The applications folder of this platform lists what was found.
     fake.folders.applications = {apps};
     DiscoveringApp app;
-    app.SearchKnownTerm();
+    app.Discover();
     QCOMPARE(app.mTermList, (QList<TerminalEntry>{{apps, "Alacritty"},
                                                   {apps, "kitty"},
                                                   {"/System/Applications/Utilities", "Terminal"}}));

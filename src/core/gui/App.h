@@ -88,22 +88,22 @@ signals:
     // once it has closed.
     void AboutWindowRequested();
 
-protected:
-    // The steps of Event_Opening, in order; protected so a test can watch the order.
-    virtual void AddApplVersionToAboutMenu();
+private:
+    // The steps of Event_Opening, in order.
+    void AddApplVersionToAboutMenu();
     // Makes the background shell and starts its request pump (200 ms).
-    virtual void StartBackgroundShell();
+    void StartBackgroundShell();
     // Queues the shell's start-up requests: the prompt, "cd" to the home
     // folder, "pwd"; a shell started again after its bash has ended gets
     // them too.
-    virtual void QueueShellStartupCommands();
+    void QueueShellStartupCommands();
     // Fills mTermList and chooses its first entry.
-    virtual void SearchKnownTerm();
-    virtual void SetMountRoot();
+    void SearchKnownTerm();
+    void SetMountRoot();
     // Reads the registered-server store into mServerRegList.
-    virtual void LoadRegisterServer();
-    virtual void CreateKeyChainHandle();
+    void LoadRegisterServer();
+    void CreateKeyChainHandle();
     // The steps of Event_Closing, in order.
-    virtual void ReleaseKeyChainHandle();
-    virtual void CloseBackgroundShell();
+    void ReleaseKeyChainHandle();
+    void CloseBackgroundShell();
 };
