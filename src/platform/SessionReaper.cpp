@@ -34,9 +34,10 @@ QPointer<SessionReaper>& current()
 
 } // namespace
 
-QList<SessionReaper::Member> SessionReaper::LiveMembers(qint64 sid)
+namespace {
+// Hands take every live process (zombies left out) with its session.
+template <typename Take> void ScanLive(Take take)
 {
-    QList<Member> members;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString& name : entries) {
         bool numeric = false;
@@ -44,12 +45,23 @@ QList<SessionReaper::Member> SessionReaper::LiveMembers(qint64 sid)
         if (!numeric)
             continue;
         const QList<QByteArray> f = statFields(pid);
-        if (f.size() < 4 || f[3].toLongLong() != sid)
+        if (f.size() < 4)
             continue;
         if (f[0] == "Z" || f[0] == "X")
             continue;
-        members.append({pid, f[2].toLongLong(), f.value(19).toULongLong()});
+        take(f[3].toLongLong(),
+             SessionReaper::Member{pid, f[2].toLongLong(), f.value(19).toULongLong()});
     }
+}
+} // namespace
+
+QList<SessionReaper::Member> SessionReaper::LiveMembers(qint64 sid)
+{
+    QList<Member> members;
+    ScanLive([&](qint64 session, const Member& m) {
+        if (session == sid)
+            members.append(m);
+    });
     return members;
 }
 
@@ -67,6 +79,13 @@ bool SessionReaper::StillHeldBy(qint64 sid, const QList<Member>& known)
     return false;
 }
 
+QHash<qint64, QList<SessionReaper::Member>> SessionReaper::LiveSessions()
+{
+    QHash<qint64, QList<Member>> sessions;
+    ScanLive([&](qint64 session, const Member& m) { sessions[session].append(m); });
+    return sessions;
+}
+
 char SessionReaper::StateOf(qint64 pid)
 {
     const QList<QByteArray> f = statFields(pid);
@@ -77,10 +96,15 @@ void SessionReaper::SignalSession(qint64 sid, int sig)
 {
     if (sid <= 1)
         return;
+    SignalMembers(LiveMembers(sid), sig);
+}
+
+void SessionReaper::SignalMembers(const QList<Member>& members, int sig)
+{
     // Only groups seen among the session's live members: a number alone may
     // since have been given to somebody else's group.
     QSet<qint64> groups;
-    for (const Member& m : LiveMembers(sid)) {
+    for (const Member& m : members) {
         groups.insert(m.group);
         ::kill(static_cast<pid_t>(m.pid), sig);
     }
@@ -151,12 +175,19 @@ bool SessionReaper::Done(Job& job)
 void SessionReaper::Check()
 {
     // A job's leaderGone may end a process whose owner asks for another job:
-    // work on a copy.
+    // work on a copy. Every job's leader is asked first, then /proc is read
+    // once for all of them.
     const QList<std::shared_ptr<Job>> jobs = mJobs;
-    for (const std::shared_ptr<Job>& job : jobs) {
-        bool finished = Done(*job);
+    QList<bool> leadersGone;
+    for (const std::shared_ptr<Job>& job : jobs)
+        leadersGone << (!job->leaderGone || job->leaderGone());
+    const QHash<qint64, QList<Member>> live = LiveSessions();
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const std::shared_ptr<Job>& job = jobs[i];
+        const QList<Member> members = live.value(job->sid);
+        bool finished = leadersGone[i] && members.isEmpty();
         if (!finished && !job->killed && job->clock.elapsed() >= HangUpGraceMs) {
-            SignalSession(job->sid, SIGKILL);
+            SignalMembers(members, SIGKILL);
             job->killed = true;
             job->clock.restart();
         } else if (!finished && job->killed && job->clock.elapsed() >= GiveUpMs) {

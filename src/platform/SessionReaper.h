@@ -8,6 +8,7 @@
 // The /proc readers below are the one place that looks at other processes.
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -35,6 +36,8 @@ public:
     // process, and still in session sid: then sid is still the session they
     // were seen in, since its number can't go to another while they hold it.
     static bool StillHeldBy(qint64 sid, const QList<Member>& known);
+    // The live processes of every session, by session; one pass over /proc.
+    static QHash<qint64, QList<Member>> LiveSessions();
     // The state letter of pid from /proc ('Z' for a zombie), or 0 when no
     // such process exists.
     static char StateOf(qint64 pid);
@@ -83,6 +86,8 @@ private:
     void Add(qint64 sid, LeaderGone leaderGone);
     void Check();
     static bool Done(Job& job);
+    // Sends sig to members and their process groups (see SignalSession).
+    static void SignalMembers(const QList<Member>& members, int sig);
 
     QList<std::shared_ptr<Job>> mJobs;
     QTimer* mTimer = nullptr;
