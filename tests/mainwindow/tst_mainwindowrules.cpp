@@ -1,6 +1,7 @@
 // The main window's placement, title and local-name rules, and the keys that
 // remove the selected server.
 
+#include "TestTables.h"
 #include "mainwindow/MainWindowRules.h"
 
 #include <QTest>
@@ -109,17 +110,7 @@ void TestMainWindowRules::suggestedName()
 
 void TestMainWindowRules::removalKey_data()
 {
-    QTest::addColumn<bool>("command");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("selected");
-    QTest::addColumn<bool>("removes");
-    QTest::newRow("cmd+backspace, selected") << true << 8 << true << true;
-    QTest::newRow("cmd+delete, selected") << true << 127 << true << true;
-    QTest::newRow("cmd+backspace, nothing selected") << true << 8 << false << false;
-    QTest::newRow("cmd+delete, nothing selected") << true << 127 << false << false;
-    QTest::newRow("backspace alone") << false << 8 << true << false;
-    QTest::newRow("delete alone") << false << 127 << true << false;
-    QTest::newRow("cmd+other key") << true << int('x') << true << false;
+    TestTables::RemovalKeyRows();
 }
 
 void TestMainWindowRules::removalKey()

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "RecordingMountLibrary.h"
 #include "ServerFixtures.h"
+#include "TestTables.h"
 #include "core/GlobalsShell.h"
 #include "core/ServerStore.h"
 #include "core/gui/App.h"
@@ -359,17 +360,7 @@ void TestWindowMain::drainTimer()
 
 void TestWindowMain::keyRemoval_data()
 {
-    QTest::addColumn<bool>("command");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("selected");
-    QTest::addColumn<bool>("removes");
-    QTest::newRow("cmd+backspace, selected") << true << 8 << true << true;
-    QTest::newRow("cmd+delete, selected") << true << 127 << true << true;
-    QTest::newRow("cmd+backspace, none selected") << true << 8 << false << false;
-    QTest::newRow("cmd+delete, none selected") << true << 127 << false << false;
-    QTest::newRow("backspace without cmd") << false << 8 << true << false;
-    QTest::newRow("delete without cmd") << false << 127 << true << false;
-    QTest::newRow("cmd+other key") << true << int('a') << true << false;
+    TestTables::RemovalKeyRows();
 }
 
 void TestWindowMain::keyRemoval()

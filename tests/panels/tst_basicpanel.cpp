@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "PanelWindow.h"
+#include "TestTables.h"
 #include "netsearch/gui/Window_SerchLocalNet.h"
 #include "panels/DesclosePassword_TextField.h"
 #include "panels/ImageWell.h"
@@ -110,10 +111,7 @@ void TestBasicPanel::controlsAtTheirPlaces_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QRect>("geometry");
-    auto row = [](const char* name, const char* cls, int x, int y, int w, int h) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls)
-                            << QRect(x, y, w, h);
-    };
+    const auto row = TestTables::ControlRow;
     row("TF_ServerPath", "QLineEdit", 248, 149, 310, 22);
     row("Lbl_ServerPath", "QLabel", 40, 149, 207, 20);
     row("TF_UserName", "QLineEdit", 248, 117, 310, 22);

@@ -3,6 +3,7 @@
 
 #include "FakePlatform.h"
 #include "PanelWindow.h"
+#include "TestTables.h"
 #include "core/gui/App.h"
 #include "panels/OptionCB_WithTextField.h"
 #include "panels/OptionCheckBox.h"
@@ -52,10 +53,7 @@ void TestExpeartPanel::controlsAtTheirPlaces_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QRect>("geometry");
-    auto row = [](const char* name, const char* cls, int x, int y, int w, int h) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls)
-                            << QRect(x, y, w, h);
-    };
+    const auto row = TestTables::ControlRow;
     row("CheckBox_UseCompress", "OptionCheckBox", 319, 23, 221, 20);
     row("CheckBox_Reconnect", "OptionCheckBox", 319, 52, 220, 20);
     row("TF_StrictPortNum", "QLineEdit", 542, 85, 50, 22);
