@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build. Extra arguments go to cmake's configure step.
+# Configures (when the build folder is new or the arguments changed) and
+# builds into ./build. Extra arguments go to cmake's configure step. Once
+# configured, the build itself runs CMake again when a CMakeLists.txt or a
+# folder of sources changes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-# Automoc misses Q_OBJECT headers added to a target after its first build
-# (sources are picked up by folder): make it scan again.
-find build -path '*_autogen/timestamp' -delete 2>/dev/null || true
+args="-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $*"
+if [ ! -f build/build.ninja ] || [ "$(cat build/configure-args 2>/dev/null)" != "$args" ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    printf '%s' "$args" >build/configure-args
+fi
 cmake --build build --parallel "$(nproc)"
