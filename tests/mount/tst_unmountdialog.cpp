@@ -342,6 +342,8 @@ void TestUnmountDialog::threadThatCannotStartCountsAsHung()
     QCOMPARE(Row("data")->text(1), DirectoryListBox::UnknownText());
     Choose(Row("data"));
     QVERIFY(mDialog->Button_Unmount()->isEnabled());
+}
+
 void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
 {
     QTest::addColumn<QString>("command"); // typed into the shell
