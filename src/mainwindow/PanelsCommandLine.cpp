@@ -1,5 +1,6 @@
 #include "mainwindow/PanelsCommandLine.h"
 
+#include "core/gui/BMUtility.h"
 #include "mount/sshfswrapper.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/Container_ExpeartPanel.h"
@@ -60,6 +61,23 @@ CommandLine::Input Read(const Container_BasicPanel& basic, const Container_Expea
     if (in.makeAlias)
         in.aliasName = expert.TF_MakeAlias()->text();
     return in;
+}
+
+QLineEdit* FieldAtFault(const Container_BasicPanel& basic, const Container_ExpeartPanel& expert,
+                        bool mountingChecks)
+{
+    for (QLineEdit* field : {basic.TF_ServerNameOrIP(), basic.TF_UserName(), basic.TF_ServerPath(),
+                             basic.TF_MountPoint()}) {
+        const bool userOrServer =
+            field == basic.TF_ServerNameOrIP() || field == basic.TF_UserName();
+        if (BMUtility::IsTextFieldFilled({field}, false) ||
+            (mountingChecks && userOrServer && CommandLine::RefusedUserOrServer(field->text())))
+            return field;
+    }
+    if (mountingChecks && expert.CheckBox_MakeAlias()->isChecked() &&
+        CommandLine::RefusedAliasName(expert.TF_MakeAlias()->text()))
+        return expert.TF_MakeAlias();
+    return nullptr;
 }
 
 void FillWrapper(sshfswrapper& wrapper, const CommandLine::Lines& lines)

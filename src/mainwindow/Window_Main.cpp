@@ -11,6 +11,7 @@
 #include "mainwindow/MainWindowRules.h"
 #include "mainwindow/MountRunner.h"
 #include "mainwindow/PanelsCommandLine.h"
+#include "mainwindow/Window_MainGeometry.h"
 #include "mount/gui/UnMountProcess.h"
 #include "mount/sshfswrapper.h"
 #include "netsearch/gui/Window_SerchLocalNet.h"
@@ -44,30 +45,6 @@
 #include <QTimer>
 
 namespace {
-
-// Where each control sits in the content area (left, top, width, height).
-namespace Geometry {
-constexpr QRect TF_RegisterdServerList(20, 6, 240, 22);
-constexpr QRect ListBox_ServerList(20, 30, 1280, 160);
-constexpr QRect Btn_AddServer(20, 196, 140, 22);
-constexpr QRect Btn_RemoveServer(170, 196, 140, 22);
-constexpr QRect GroupBox_TabPanelPlace(18, 249, 1282, 242);
-// Centred on the frame's top edge.
-constexpr QRect TF_SettingTab(559, 238, 200, 22);
-constexpr QPoint Container_BevelBtn1(1087, 225);
-constexpr QRect Canvas_LeftFence(0, 250, 20, 242);
-constexpr QRect Canvas_RIghtFence(1301, 245, 20, 242);
-constexpr QRect Btn_GenerateCmdLine(20, 500, 220, 22);
-// Centred above the result area.
-constexpr QRect TF_CmdLineArea(560, 520, 200, 22);
-constexpr QRect TF_Rsult(20, 544, 1280, 130);
-constexpr QRect Btn_CopyToClipBoard(710, 684, 190, 22);
-constexpr QRect Btn_SaveAsShellScript(910, 684, 190, 22);
-constexpr QRect Btn_Mount(1110, 684, 190, 22);
-constexpr QPoint PanelShowPos(20, 250);
-constexpr QPoint BasicHidePos(-1480, 250);
-constexpr QPoint ExpertHidePos(1520, 250);
-} // namespace Geometry
 
 // Column widths of the server list, in percent of its width.
 constexpr int ServerListColumnPercent[] = {25, 25, 20, 30};
@@ -166,21 +143,21 @@ void Window_Main::CreateControls()
 
     mTF_CmdLineArea = AddControl(NewCaptionField(c, QStringLiteral("TF_CmdLineArea"),
                                                  Strings::TF_CmdLineArea(), Qt::AlignCenter));
-    mTF_CmdLineArea->setGeometry(Geometry::TF_CmdLineArea);
+    mTF_CmdLineArea->setGeometry(MainGeometry::TF_CmdLineArea);
 
     mTF_RegisterdServerList = AddControl(
         NewCaptionField(c, QStringLiteral("TF_RegisterdServerList"),
                         Strings::TF_RegisterdServerList(), Qt::AlignLeft | Qt::AlignVCenter));
-    mTF_RegisterdServerList->setGeometry(Geometry::TF_RegisterdServerList);
+    mTF_RegisterdServerList->setGeometry(MainGeometry::TF_RegisterdServerList);
 
     mTF_SettingTab = AddControl(NewCaptionField(c, QStringLiteral("TF_SettingTab"),
                                                 Strings::TF_SettingTab(), Qt::AlignCenter));
-    mTF_SettingTab->setGeometry(Geometry::TF_SettingTab);
+    mTF_SettingTab->setGeometry(MainGeometry::TF_SettingTab);
 
     mListBox_ServerList =
         AddControl(new AltBGColor_ListBox(c), [this] { ListBox_ServerList_Opening(); });
     mListBox_ServerList->setObjectName(QStringLiteral("ListBox_ServerList"));
-    mListBox_ServerList->setGeometry(Geometry::ListBox_ServerList);
+    mListBox_ServerList->setGeometry(MainGeometry::ListBox_ServerList);
     mListBox_ServerList->SetUpFixedColumns({Strings::ServerList_ID(), Strings::ServerList_Addr(),
                                             Strings::ServerList_UserName(),
                                             Strings::ServerList_MountDir()});
@@ -190,7 +167,7 @@ void Window_Main::CreateControls()
 
     mBtn_RemoveServer = AddControl(new QPushButton(Strings::Btn_RemoveServer(), c));
     mBtn_RemoveServer->setObjectName(QStringLiteral("Btn_RemoveServer"));
-    mBtn_RemoveServer->setGeometry(Geometry::Btn_RemoveServer);
+    mBtn_RemoveServer->setGeometry(MainGeometry::Btn_RemoveServer);
     mBtn_RemoveServer->setToolTip(TooltipStrings::Btn_RemoveServer());
     mBtn_RemoveServer->setAutoDefault(false);
     mBtn_RemoveServer->setEnabled(false);
@@ -198,7 +175,7 @@ void Window_Main::CreateControls()
 
     mBtn_AddServer = AddControl(new QPushButton(Strings::Btn_RegisterServer(), c));
     mBtn_AddServer->setObjectName(QStringLiteral("Btn_AddServer"));
-    mBtn_AddServer->setGeometry(Geometry::Btn_AddServer);
+    mBtn_AddServer->setGeometry(MainGeometry::Btn_AddServer);
     mBtn_AddServer->setToolTip(TooltipStrings::Btn_AddServer());
     mBtn_AddServer->setAutoDefault(false);
     mBtn_AddServer->setEnabled(false);
@@ -206,7 +183,7 @@ void Window_Main::CreateControls()
 
     mBtn_GenerateCmdLine = AddControl(new QPushButton(Strings::Btn_GenerateCmdLine(), c));
     mBtn_GenerateCmdLine->setObjectName(QStringLiteral("Btn_GenerateCmdLine"));
-    mBtn_GenerateCmdLine->setGeometry(Geometry::Btn_GenerateCmdLine);
+    mBtn_GenerateCmdLine->setGeometry(MainGeometry::Btn_GenerateCmdLine);
     mBtn_GenerateCmdLine->setToolTip(TooltipStrings::Btn_GenerateCmdLine());
     mBtn_GenerateCmdLine->setFont(ControlFonts::Named(ControlFonts::HiraginoMincho));
     mBtn_GenerateCmdLine->setAutoDefault(false);
@@ -215,7 +192,7 @@ void Window_Main::CreateControls()
 
     mTF_Rsult = AddControl(new QTextEdit(c), [this] { TF_Rsult_Opening(); });
     mTF_Rsult->setObjectName(QStringLiteral("TF_Rsult"));
-    mTF_Rsult->setGeometry(Geometry::TF_Rsult);
+    mTF_Rsult->setGeometry(MainGeometry::TF_Rsult);
     mTF_Rsult->setToolTip(TooltipStrings::TF_Rsult());
     mTF_Rsult->setFont(ResultAreaFont());
     mTF_Rsult->setAcceptRichText(true);
@@ -231,7 +208,7 @@ void Window_Main::CreateControls()
         new ALTCaptionDesktopButton(Strings::Btn_MountIt(), c), [this] { Btn_Mount_Opening(); },
         [this] { Btn_Mount_Closing(); });
     mBtn_Mount->setObjectName(QStringLiteral("Btn_Mount"));
-    mBtn_Mount->setGeometry(Geometry::Btn_Mount);
+    mBtn_Mount->setGeometry(MainGeometry::Btn_Mount);
     mBtn_Mount->setToolTip(TooltipStrings::Btn_Mount());
     mBtn_Mount->setAutoDefault(false);
     mBtn_Mount->setEnabled(false);
@@ -241,7 +218,7 @@ void Window_Main::CreateControls()
         new ALTCaptionDesktopButton(Strings::Btn_SaveToShellScript(), c),
         [this] { Btn_SaveAsShellScript_Opening(); }, [this] { Btn_SaveAsShellScript_Closing(); });
     mBtn_SaveAsShellScript->setObjectName(QStringLiteral("Btn_SaveAsShellScript"));
-    mBtn_SaveAsShellScript->setGeometry(Geometry::Btn_SaveAsShellScript);
+    mBtn_SaveAsShellScript->setGeometry(MainGeometry::Btn_SaveAsShellScript);
     mBtn_SaveAsShellScript->setToolTip(TooltipStrings::Btn_SaveAsShellScript());
     mBtn_SaveAsShellScript->setAutoDefault(false);
     mBtn_SaveAsShellScript->setEnabled(false);
@@ -251,7 +228,7 @@ void Window_Main::CreateControls()
     mBtn_CopyToClipBoard = AddControl(new QPushButton(Strings::Btn_CopyToClipBoard(), c),
                                       [this] { Btn_CopyToClipBoard_Opening(); });
     mBtn_CopyToClipBoard->setObjectName(QStringLiteral("Btn_CopyToClipBoard"));
-    mBtn_CopyToClipBoard->setGeometry(Geometry::Btn_CopyToClipBoard);
+    mBtn_CopyToClipBoard->setGeometry(MainGeometry::Btn_CopyToClipBoard);
     mBtn_CopyToClipBoard->setToolTip(TooltipStrings::Btn_CopyToClipBoard());
     mBtn_CopyToClipBoard->setFont(ControlFonts::Named(ControlFonts::HiraginoMincho));
     mBtn_CopyToClipBoard->setAutoDefault(false);
@@ -268,23 +245,23 @@ void Window_Main::CreateControls()
     // The frame is drawn under the panels and lets their clicks through.
     mGroupBox_TabPanelPlace = AddControl(new QGroupBox(c));
     mGroupBox_TabPanelPlace->setObjectName(QStringLiteral("GroupBox_TabPanelPlace"));
-    mGroupBox_TabPanelPlace->setGeometry(Geometry::GroupBox_TabPanelPlace);
+    mGroupBox_TabPanelPlace->setGeometry(MainGeometry::GroupBox_TabPanelPlace);
     mGroupBox_TabPanelPlace->setEnabled(false);
     mGroupBox_TabPanelPlace->setAttribute(Qt::WA_TransparentForMouseEvents);
     mGroupBox_TabPanelPlace->stackUnder(mContainer_BasicPanel1);
 
     mContainer_BevelBtn1 = AddControl(new Container_BevelBtn(c));
     mContainer_BevelBtn1->setObjectName(QStringLiteral("Container_BevelBtn1"));
-    mContainer_BevelBtn1->move(Geometry::Container_BevelBtn1);
+    mContainer_BevelBtn1->move(MainGeometry::Container_BevelBtn1);
 
     // The fences come after the panels and lie above them, so that a sliding
     // panel shows only between them.
     mCanvas_RIghtFence = AddControl(new Fence(c));
     mCanvas_RIghtFence->setObjectName(QStringLiteral("Canvas_RIghtFence"));
-    mCanvas_RIghtFence->setGeometry(Geometry::Canvas_RIghtFence);
+    mCanvas_RIghtFence->setGeometry(MainGeometry::Canvas_RIghtFence);
     mCanvas_LeftFence = AddControl(new Fence(c));
     mCanvas_LeftFence->setObjectName(QStringLiteral("Canvas_LeftFence"));
-    mCanvas_LeftFence->setGeometry(Geometry::Canvas_LeftFence);
+    mCanvas_LeftFence->setGeometry(MainGeometry::Canvas_LeftFence);
     mCanvas_LeftFence->setEnabled(false);
 
     // Both timers run from the window's creation to its closing.
@@ -371,12 +348,16 @@ void Window_Main::Event_Opening()
 {
     // 1. and 2.: the panels' own openings made their animators; place them.
     mContainer_ExpeartPanel1->SetControl(mContainer_ExpeartPanel1);
-    mContainer_ExpeartPanel1->SetShowPos(Geometry::PanelShowPos.x(), Geometry::PanelShowPos.y());
-    mContainer_ExpeartPanel1->SetHidePos(Geometry::ExpertHidePos.x(), Geometry::ExpertHidePos.y());
+    mContainer_ExpeartPanel1->SetShowPos(MainGeometry::PanelShowPos.x(),
+                                         MainGeometry::PanelShowPos.y());
+    mContainer_ExpeartPanel1->SetHidePos(MainGeometry::ExpertHidePos.x(),
+                                         MainGeometry::ExpertHidePos.y());
     mContainer_ExpeartPanel1->Hide();
     mContainer_BasicPanel1->SetControl(mContainer_BasicPanel1);
-    mContainer_BasicPanel1->SetShowPos(Geometry::PanelShowPos.x(), Geometry::PanelShowPos.y());
-    mContainer_BasicPanel1->SetHidePos(Geometry::BasicHidePos.x(), Geometry::BasicHidePos.y());
+    mContainer_BasicPanel1->SetShowPos(MainGeometry::PanelShowPos.x(),
+                                       MainGeometry::PanelShowPos.y());
+    mContainer_BasicPanel1->SetHidePos(MainGeometry::BasicHidePos.x(),
+                                       MainGeometry::BasicHidePos.y());
     mContainer_BasicPanel1->Show();
 
     // Every caption is in place now, the second captions included: make each
@@ -505,21 +486,8 @@ bool Window_Main::RequiredFieldsRefused() const
 bool Window_Main::FieldsRefused(bool mountingChecks) const
 {
     Container_BasicPanel* basic = mContainer_BasicPanel1;
-    Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
-    QLineEdit* atFault = nullptr;
-    for (QLineEdit* field : {basic->TF_ServerNameOrIP(), basic->TF_UserName(),
-                             basic->TF_ServerPath(), basic->TF_MountPoint()}) {
-        const bool userOrServer =
-            field == basic->TF_ServerNameOrIP() || field == basic->TF_UserName();
-        if (BMUtility::IsTextFieldFilled({field}, false) ||
-            (mountingChecks && userOrServer && CommandLine::RefusedUserOrServer(field->text()))) {
-            atFault = field;
-            break;
-        }
-    }
-    if (!atFault && mountingChecks && expert->CheckBox_MakeAlias()->isChecked() &&
-        CommandLine::RefusedAliasName(expert->TF_MakeAlias()->text()))
-        atFault = expert->TF_MakeAlias();
+    QLineEdit* atFault =
+        PanelsCommandLine::FieldAtFault(*basic, *mContainer_ExpeartPanel1, mountingChecks);
     if (!atFault)
         return false;
 

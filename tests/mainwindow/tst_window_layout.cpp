@@ -294,6 +294,27 @@ QPalette DarkPalette()
     return p;
 }
 
+// The application's palette in the light or dark appearance while it lives.
+struct AppearanceScope
+{
+    explicit AppearanceScope(bool dark)
+    {
+        QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    }
+    ~AppearanceScope() { QApplication::setPalette(before); }
+    const QPalette before = QApplication::palette();
+};
+
+// One row per window and appearance.
+void AppearanceRows(std::initializer_list<const char*> windows)
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("dark");
+    for (const char* window : windows)
+        for (const bool dark : {false, true})
+            QTest::addRow("%s, %s", window, dark ? "dark" : "light") << window << dark;
+}
+
 } // namespace
 
 class TestWindowLayout : public QObject
@@ -551,19 +572,14 @@ void TestWindowLayout::everyWindowFitsSmallDisplays()
 
 void TestWindowLayout::fixedColourLabelsStayReadable_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<bool>("dark");
-    for (const char* window : {"add", "remove", "password"})
-        for (const bool dark : {false, true})
-            QTest::addRow("%s, %s", window, dark ? "dark" : "light") << window << dark;
+    AppearanceRows({"add", "remove", "password"});
 }
 
 void TestWindowLayout::fixedColourLabelsStayReadable()
 {
     QFETCH(QString, window);
     QFETCH(bool, dark);
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    const AppearanceScope appearance(dark);
     {
         Fixture f;
         f.fake.appearance.dark = dark;
@@ -593,24 +609,18 @@ void TestWindowLayout::fixedColourLabelsStayReadable()
         }
         QVERIFY(labels >= (window == "password" ? 1 : 5));
     }
-    QApplication::setPalette(before);
 }
 
 void TestWindowLayout::titlelessDialogsShowAnEdge_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<bool>("dark");
-    for (const char* window : {"add", "remove"})
-        for (const bool dark : {false, true})
-            QTest::addRow("%s, %s", window, dark ? "dark" : "light") << window << dark;
+    AppearanceRows({"add", "remove"});
 }
 
 void TestWindowLayout::titlelessDialogsShowAnEdge()
 {
     QFETCH(QString, window);
     QFETCH(bool, dark);
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    const AppearanceScope appearance(dark);
     {
         Fixture f;
         f.fake.appearance.dark = dark;
@@ -634,7 +644,6 @@ void TestWindowLayout::titlelessDialogsShowAnEdge()
         // One point wide: the pixels just inside are the background again.
         QCOMPARE(shot.pixelColor(shot.width() / 2, 1), inside);
     }
-    QApplication::setPalette(before);
 }
 
 void TestWindowLayout::tabWalksOnlyThePanelInView()
