@@ -81,12 +81,19 @@ public:
             }))
             return Fail("the peer's namespace was not made");
         const QString peerPid = QString::number(holder->processId());
-        if (!Run("ip", {"link", "set", Peer, "netns", peerPid}))
-            return false;
         // Under load the moved link has been seen missing for a moment in its
-        // new namespace: try again for a while before giving up.
+        // new namespace, and once still here after a move that reported no
+        // error: move it again while it is here, and try for a while.
+        const QStringList here = {"link", "show", Peer};
+        const QStringList move = {"link", "set", Peer, "netns", peerPid};
         const QStringList peerUp = {"--target", peerPid, "--net", "ip", "link", "set", Peer, "up"};
-        if (!WaitFor([&] { return Run("nsenter", peerUp); }, 5000))
+        if (!WaitFor(
+                [&] {
+                    if (Run("ip", here) && !Run("ip", move))
+                        return false;
+                    return Run("nsenter", peerUp);
+                },
+                20000))
             return Fail(error + Listing(peerPid));
         if (!Run("ip", {"link", "set", Interface, "multicast", "on"}) ||
             !Run("ip", {"addr", "add", "192.168.213.1/24", "dev", Interface}))
