@@ -277,6 +277,13 @@ void TestUnmountDialog::controlCharacterInNameIsRefused()
 }
 
 namespace {
+
+// What file holds now; empty when it can't be read.
+QByteArray FileBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 // The threads of this process now.
 int threadCount()
 {
@@ -396,10 +403,8 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
         Type(then);
     const QString record = mLab->path() + "/got";
     if (!got.isEmpty()) {
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), Wait);
-        QFile f(record);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), got);
+        // The redirection makes the file before the program writes to it.
+        QTRY_COMPARE_WITH_TIMEOUT(FileBytes(record), got, Wait);
     }
     QVERIFY(ConsoleReached(console, "AFTER_GATE"));
     const QString shown = console->toPlainText();
@@ -421,10 +426,7 @@ void TestUnmountDialog::twoPromptsInARowOpenOneDialogAfterTheOther()
     Type(
         QStringLiteral("bash -c 'read -s -p \"Pass\"\"word: \" a; echo; "
                        "read -s -p \"Pass\"\"word again: \" b; printf %s/%s \"$a\" \"$b\" > got'"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mLab->path() + "/got"), Wait);
-    QFile got(mLab->path() + "/got");
-    QVERIFY(got.open(QIODevice::ReadOnly));
-    QCOMPARE(got.readAll(), QByteArray("one/two"));
+    QTRY_COMPARE_WITH_TIMEOUT(FileBytes(mLab->path() + "/got"), QByteArray("one/two"), Wait);
     QCOMPARE(user.answered, 2);
     QCOMPARE(user.mostOpenAtOnce, 1);
     QVERIFY(user.prompts.at(1).endsWith("Password again: "));
