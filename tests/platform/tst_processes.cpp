@@ -8,6 +8,7 @@
 #include "platform/SessionReaper.h"
 #include "platform/ShellProcess.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -31,6 +32,19 @@ pid_t sessionLeader(const char* script)
         ::_exit(127);
     }
     return pid;
+}
+
+// Whether pid has a handler of its own for sig (a shell's trap is set).
+bool catches(pid_t pid, int sig)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (sig - 1)) & 1;
+    }
+    return false;
 }
 
 bool collected(pid_t pid)
@@ -132,7 +146,10 @@ void TestProcesses::closeEndsAnEarlierSessionOnlyWhileItIsStillHeld()
     const pid_t leader =
         sessionLeader("trap 'sleep 2007 & exit' USR1; while :; do sleep 0.05; done");
     QVERIFY(leader > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!SessionReaper::LiveMembers(leader).isEmpty(), Wait);
+    // The leader is in its session as soon as it is forked, but a USR1 that
+    // comes before its trap is set ends it with nothing started.
+    QTRY_VERIFY_WITH_TIMEOUT(catches(leader, SIGUSR1), Wait);
+    QVERIFY(!SessionReaper::LiveMembers(leader).isEmpty());
 
     ShellProcess shell;
     ScriptedChannels channels;
