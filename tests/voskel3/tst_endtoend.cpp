@@ -19,6 +19,22 @@ QString quoted(const QString& text)
 {
     return "'" + text + "' ";
 }
+
+// The ssh clients connected to the test's sshd (found by its port).
+QList<pid_t> sshClientsOf(quint16 port)
+{
+    const QByteArray portArg = "-oPort=" + QByteArray::number(port);
+    QList<pid_t> found;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (pid.toInt() <= 0 || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (!args.isEmpty() && args.first().endsWith("ssh") && args.contains(portArg))
+            found << pid.toInt();
+    }
+    return found;
+}
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -134,6 +150,9 @@ void TestEndToEnd::reconnectsAfterConnectionLoss()
     // sshfs starts ssh again with the same configuration: what the library
     // handed it must still be there after the call.
     const QString point = mSshd.volumesFolder() + "/served-reconnect";
+    // sshfs leaves its ssh to close the connection on its own after an
+    // unmount: the ssh of an earlier case may still be ending.
+    QTRY_VERIFY_WITH_TIMEOUT(sshClientsOf(mSshd.port()).isEmpty(), 15000);
     QCOMPARE(mount(LoopbackSshd::password(), point, "-o reconnect "), 0);
     {
         QFile f(point + "/before.txt");
@@ -142,17 +161,9 @@ void TestEndToEnd::reconnectsAfterConnectionLoss()
     }
 
     // End the ssh that serves the mount (started for this test, found by its port).
-    const QByteArray portArg = "-oPort=" + QByteArray::number(mSshd.port());
-    int ended = 0;
-    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile cmdline("/proc/" + pid + "/cmdline");
-        if (pid.toInt() <= 0 || !cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> args = cmdline.readAll().split('\0');
-        if (!args.isEmpty() && args.first().endsWith("ssh") && args.contains(portArg))
-            ended += ::kill(pid.toInt(), SIGTERM) == 0 ? 1 : 0;
-    }
-    QCOMPARE(ended, 1);
+    const QList<pid_t> serving = sshClientsOf(mSshd.port());
+    QCOMPARE(serving.size(), 1);
+    QCOMPARE(::kill(serving.first(), SIGTERM), 0);
 
     QByteArray seen;
     QElapsedTimer t;
