@@ -75,6 +75,8 @@ private slots:
 private:
     QString Options() const;
     QString Volume(const QString& name, uid_t owner = 0, gid_t group = 0) const;
+    // A copy of file in the lab that every user can run or load, or "".
+    QString OpenCopy(const QString& file) const;
     // Opens the dialog through the main window's Mount button with Option held
     // and runs steps in it.
     void InDialog(const std::function<void(Window_UnMountDialog*)>& steps);
@@ -180,6 +182,14 @@ void TestUnmountEndToEnd::InDialog(const std::function<void(Window_UnMountDialog
     QVERIFY(ran);
 }
 
+QString TestUnmountEndToEnd::OpenCopy(const QString& file) const
+{
+    const QString copy = mLab->path() + "/" + QFileInfo(file).fileName();
+    if (!QFile::copy(file, copy) || !QFile::setPermissions(copy, Open755))
+        return {};
+    return copy;
+}
+
 QTreeWidgetItem* TestUnmountEndToEnd::Row(Window_UnMountDialog* dialog, const QString& path) const
 {
     DirectoryListBox* list = dialog->ListBox_MountPointLList();
@@ -224,6 +234,15 @@ void TestUnmountEndToEnd::rootUnmountsThroughTheWindow()
 
     InDialog([&](Window_UnMountDialog* dialog) {
         QVERIFY(Row(dialog, point));
+        // The opening's count may still be under way on a busy machine (the
+        // row then shows "?"): the user updates the list until it is known,
+        // so that nothing counted before the stop can answer after it.
+        const auto updatedToEmpty = [&] {
+            QTest::mouseClick(dialog->Button_Update(), Qt::LeftButton);
+            return Row(dialog, point) &&
+                   Row(dialog, point)->text(1) == DirectoryListBox::EmptyText();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(updatedToEmpty(), Wait);
         // A mount whose sshfs does not answer holds the list up for a bounded
         // time only, and stays selectable.
         const pid_t sshfs = sshfsServing(point);
@@ -259,12 +278,18 @@ void TestUnmountEndToEnd::userUnmountsOwnMount()
     QFile::setPermissions(mLab->path() + "/runtime", Open755);
     QVERIFY(::chown(QFile::encodeName(mLab->path() + "/runtime").constData(), uid, gid) == 0);
 
+    // The build tree may sit in a folder only its owner can enter (a
+    // checkout in root's home or in a private temporary folder): the user runs
+    // copies placed in the lab, which is open to all.
+    const QString helper = OpenCopy(QM_TEST_HELPER_DIR "/helper_mountas");
+    const QString library = OpenCopy(QM_BINARY_DIR "/bin/libvoskel3.so");
+    QVERIFY(!helper.isEmpty() && !library.isEmpty());
+
     const QString point = Volume("user mount", uid, gid);
     QProcess mountAs;
     mountAs.start("setpriv",
                   {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
-                   "--clear-groups", QM_TEST_HELPER_DIR "/helper_mountas",
-                   QM_BINARY_DIR "/bin/libvoskel3.so", mSshd.userAndHost(),
+                   "--clear-groups", helper, library, mSshd.userAndHost(),
                    quoted(mSshd.servedFolder()), quoted(point), Options()});
     mountAs.write(LoopbackSshd::password().toUtf8() + "\n");
     mountAs.closeWriteChannel();
