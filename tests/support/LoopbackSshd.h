@@ -95,25 +95,6 @@ public:
             return why;
         QDir().mkpath(QStringLiteral("/run/sshd"));
 
-        mPort = freePort();
-        if (mPort == 0)
-            return QStringLiteral("no free port");
-        write(path("sshd_config"), QStringLiteral("Port %1\n"
-                                                  "ListenAddress 127.0.0.1\n"
-                                                  "HostKey %2\n"
-                                                  "PidFile none\n"
-                                                  "UsePAM no\n"
-                                                  "PasswordAuthentication yes\n"
-                                                  "KbdInteractiveAuthentication no\n"
-                                                  "PubkeyAuthentication no\n"
-                                                  "AuthorizedKeysFile none\n"
-                                                  "PermitRootLogin no\n"
-                                                  "AllowUsers %3\n"
-                                                  "Subsystem sftp internal-sftp\n"
-                                                  "MaxStartups 100\n"
-                                                  "LogLevel VERBOSE\n")
-                                       .arg(mPort)
-                                       .arg(path("hostkey"), QString::fromLatin1(kUser)));
         write(clientConfig(), QStringLiteral("Host *\n"
                                              "  UserKnownHostsFile %1\n"
                                              "  GlobalKnownHostsFile /dev/null\n"
@@ -124,21 +105,16 @@ public:
                                              "  ControlPath none\n")
                                   .arg(knownHosts()));
 
-        mSshd.setProgram(QStringLiteral("/usr/sbin/sshd"));
-        mSshd.setArguments({"-D", "-e", "-f", path("sshd_config")});
-        mSshd.setStandardOutputFile(sshdLog());
-        mSshd.setStandardErrorFile(sshdLog());
-        mSshd.start();
-        if (!mSshd.waitForStarted(5000))
-            return QStringLiteral("sshd did not start: ") + mSshd.errorString();
-        QElapsedTimer t;
-        t.start();
-        while (!accepts(mPort)) {
-            if (mSshd.state() != QProcess::Running || t.elapsed() > 10000)
-                return QStringLiteral("sshd is not listening; its log: ") + readAll(sshdLog());
-            QThread::msleep(20);
+        // A free port can be taken by another program before sshd binds it:
+        // sshd then ends at once, and it is started again on another port.
+        // It is up only once it says it listens (a connection that succeeds
+        // might reach whoever took the port).
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            why = startSshdOnFreePort();
+            if (why.isEmpty() || mSshd.state() == QProcess::Running)
+                break;
         }
-        return {};
+        return why;
     }
 
     // Unmounts whatever is mounted below the temporary folder and ends sshd.
@@ -251,6 +227,53 @@ public:
     }
 
 private:
+    // Starts sshd on a port free right now and waits until it listens there;
+    // returns "" or what went wrong (sshd no longer running when it could
+    // not bind the port).
+    QString startSshdOnFreePort()
+    {
+        mPort = freePort();
+        if (mPort == 0)
+            return QStringLiteral("no free port");
+        write(path("sshd_config"), QStringLiteral("Port %1\n"
+                                                  "ListenAddress 127.0.0.1\n"
+                                                  "HostKey %2\n"
+                                                  "PidFile none\n"
+                                                  "UsePAM no\n"
+                                                  "PasswordAuthentication yes\n"
+                                                  "KbdInteractiveAuthentication no\n"
+                                                  "PubkeyAuthentication no\n"
+                                                  "AuthorizedKeysFile none\n"
+                                                  "PermitRootLogin no\n"
+                                                  "AllowUsers %3\n"
+                                                  "Subsystem sftp internal-sftp\n"
+                                                  "MaxStartups 100\n"
+                                                  "LogLevel VERBOSE\n")
+                                       .arg(mPort)
+                                       .arg(path("hostkey"), QString::fromLatin1(kUser)));
+        mSshd.setProgram(QStringLiteral("/usr/sbin/sshd"));
+        mSshd.setArguments({"-D", "-e", "-f", path("sshd_config")});
+        mSshd.setStandardOutputFile(sshdLog());
+        mSshd.setStandardErrorFile(sshdLog());
+        mSshd.start();
+        if (!mSshd.waitForStarted(5000))
+            return QStringLiteral("sshd did not start: ") + mSshd.errorString();
+        const QString listening =
+            QStringLiteral("Server listening on 127.0.0.1 port %1.").arg(mPort);
+        QElapsedTimer t;
+        t.start();
+        while (!readAll(sshdLog()).contains(listening)) {
+            if (mSshd.state() != QProcess::Running) {
+                mSshd.waitForFinished(1000);
+                return QStringLiteral("sshd ended at its start; its log: ") + readAll(sshdLog());
+            }
+            if (t.elapsed() > 30000)
+                return QStringLiteral("sshd is not listening; its log: ") + readAll(sshdLog());
+            mSshd.waitForFinished(20);
+        }
+        return {};
+    }
+
     static QString ensureUser()
     {
         if (!::getpwnam(kUser)) {
@@ -269,20 +292,6 @@ private:
         QFile f(file);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(text.toUtf8());
-    }
-
-    static bool accepts(quint16 port)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0)
-            return false;
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(port);
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        ::close(fd);
-        return ok;
     }
 
     QTemporaryDir mDir;
