@@ -58,6 +58,27 @@ pid_t sshfsServing(const QString& point)
     }
     return 0;
 }
+// Whether every thread of pid has stopped. A stop signal takes effect only
+// once one of the process's threads runs again; until then the others may
+// still answer requests.
+bool allThreadsStopped(pid_t pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return false;
+    for (const QString& thread : threads) {
+        QFile f(tasks + "/" + thread + "/stat");
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray stat = f.readAll();
+        // The state follows the command name, which ends with the last ')'.
+        const qsizetype close = stat.lastIndexOf(')');
+        if (close < 0 || close + 2 >= stat.size() || stat.at(close + 2) != 'T')
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 class TestUnmountEndToEnd : public QObject
@@ -248,6 +269,7 @@ void TestUnmountEndToEnd::rootUnmountsThroughTheWindow()
         const pid_t sshfs = sshfsServing(point);
         QVERIFY(sshfs > 0);
         ::kill(sshfs, SIGSTOP);
+        QTRY_VERIFY_WITH_TIMEOUT(allThreadsStopped(sshfs), Wait);
         QTest::mouseClick(dialog->Button_Update(), Qt::LeftButton);
         ::kill(sshfs, SIGCONT);
         QVERIFY(Row(dialog, point));
