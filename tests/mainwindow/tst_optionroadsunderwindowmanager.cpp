@@ -6,6 +6,7 @@
 // the unmount dialog, Save with Shift asks for a start-up file, and both
 // buttons show their second captions while the pointer rests on them with
 // Shift held. The password field shows its text with Alt, never with Shift.
+// Copy fills the X server's primary selection too, which xterm pastes.
 
 #include "WindowFixture.h"
 #include "XSession.h"
@@ -14,6 +15,7 @@
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
@@ -87,6 +89,7 @@ private slots:
     void cleanup();
     void optionPresses();
     void hoverWithTheKeys();
+    void copyFillsThePrimarySelection();
 
 private:
     // A fresh main window with the four required fields filled and a line
@@ -212,6 +215,29 @@ void TestOptionRoadsUnderWindowManager::hoverWithTheKeys()
     QTRY_VERIFY_WITH_TIMEOUT(!password->IsMasked(), UserWait);
     x.release(XSession::AltKey);
     QTRY_VERIFY_WITH_TIMEOUT(password->IsMasked(), UserWait);
+}
+
+// xterm, the terminal started when no other is installed, pastes the primary
+// selection (middle click, Shift+Insert): Copy puts the line there as well as
+// on the clipboard.
+void TestOptionRoadsUnderWindowManager::copyFillsThePrimarySelection()
+{
+    std::unique_ptr<Fixture> f = OpenWindow();
+    if (QTest::currentTestFailed())
+        return;
+    XSession& x = *gSession;
+    Window_Main* w = f->window;
+    Platform::get().clipboard = std::make_unique<DesktopClipboard>();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QVERIFY(clipboard->supportsSelection());
+    clipboard->setText(QStringLiteral("selected before"), QClipboard::Selection);
+    const QString line = f->Shown();
+    QVERIFY(!line.isEmpty());
+
+    x.moveTo(CentreOf(w->Btn_CopyToClipBoard()));
+    x.click();
+    QTRY_COMPARE_WITH_TIMEOUT(clipboard->text(QClipboard::Clipboard), line, UserWait);
+    QCOMPARE(clipboard->text(QClipboard::Selection), line);
 }
 
 int main(int argc, char** argv)
