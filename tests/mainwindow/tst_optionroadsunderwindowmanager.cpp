@@ -6,7 +6,8 @@
 // the unmount dialog, Save with Shift asks for a start-up file, and both
 // buttons show their second captions while the pointer rests on them with
 // Shift held. The password field shows its text with Alt, never with Shift.
-// Copy fills the X server's primary selection too, which xterm pastes.
+// A tap of Alt leaves the keyboard in the field being typed into. Copy fills
+// the X server's primary selection too, which xterm pastes.
 
 #include "WindowFixture.h"
 #include "XSession.h"
@@ -89,6 +90,7 @@ private slots:
     void cleanup();
     void optionPresses();
     void hoverWithTheKeys();
+    void tapOfAltLeavesTheKeyboardInTheField();
     void copyFillsThePrimarySelection();
 
 private:
@@ -215,6 +217,34 @@ void TestOptionRoadsUnderWindowManager::hoverWithTheKeys()
     QTRY_VERIFY_WITH_TIMEOUT(!password->IsMasked(), UserWait);
     x.release(XSession::AltKey);
     QTRY_VERIFY_WITH_TIMEOUT(password->IsMasked(), UserWait);
+}
+
+// Alt reveals passwords and is one of the Option keys, so it is tapped often:
+// typing goes on into the same field after a tap.
+void TestOptionRoadsUnderWindowManager::tapOfAltLeavesTheKeyboardInTheField()
+{
+    std::unique_ptr<Fixture> f = OpenWindow();
+    if (QTest::currentTestFailed())
+        return;
+    XSession& x = *gSession;
+    QLineEdit* id = f->Basic()->TF_ID();
+    id->clear();
+    x.moveTo(CentreOf(id));
+    x.click();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), id, UserWait);
+    const auto type = [&x](const char* letters) {
+        for (const char* c = letters; *c; ++c) {
+            x.press(static_cast<unsigned char>(*c)); // a letter's keysym is its code
+            x.release(static_cast<unsigned char>(*c));
+        }
+    };
+    type("ab");
+    QTRY_COMPARE_WITH_TIMEOUT(id->text(), QStringLiteral("ab"), UserWait);
+    x.press(XSession::AltKey);
+    x.release(XSession::AltKey);
+    type("cdef");
+    QTRY_COMPARE_WITH_TIMEOUT(id->text(), QStringLiteral("abcdef"), UserWait);
+    QCOMPARE(QApplication::focusWidget(), id);
 }
 
 // xterm, the terminal started when no other is installed, pastes the primary
