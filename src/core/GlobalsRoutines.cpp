@@ -26,7 +26,10 @@ qsizetype find(const QString& text, const QString& needle, qsizetype from)
 
 void CopyToClipboard(const QString& text)
 {
-    Platform::get().clipboard->setText(text);
+    ClipboardService& clipboard = *Platform::get().clipboard;
+    clipboard.setText(text);
+    if (clipboard.supportsSelection())
+        clipboard.setSelectionText(text);
 }
 
 QDateTime TimeNow()

@@ -18,7 +18,9 @@ enum class NSAlartIconSelector : int
     Caution = 2
 };
 
-// Replaces the clipboard's contents with text as plain text.
+// Replaces the clipboard's contents with text as plain text, and where the
+// system has a primary selection (X11) that too, so that terminals which
+// paste the selection (xterm) paste the same text.
 void CopyToClipboard(const QString& text);
 
 // The current date and time in the system's time zone (the platform clock).

@@ -7,8 +7,10 @@
 // answers Return by itself).
 //
 // The dialog opens once (its controls' openings, then its own Event_Opening)
-// and closes once; a closed dialog is deleted and never shown again.
+// and closes once; a closed dialog is deleted and never shown again. Its
+// menu accessors answer the entries of the shared menu bar.
 
+#include "core/gui/MenuBarItems.h"
 #include "panels/ControlHost.h"
 
 #include <QColor>
@@ -23,7 +25,7 @@ class QLineEdit;
 class QPushButton;
 class Window_Main;
 
-class ConfirmServerDialog : public QDialog, public ControlHost
+class ConfirmServerDialog : public QDialog, public ControlHost, public MenuBarItems
 {
     Q_OBJECT
 public:

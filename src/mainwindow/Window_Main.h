@@ -11,6 +11,7 @@
 
 #include "core/ServerInfo.h"
 #include "core/gui/AppMainWindow.h"
+#include "core/gui/MenuBarItems.h"
 #include "core/gui/SharedWindow.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/Container_ExpeartPanel.h"
@@ -31,10 +32,8 @@ class AltBGColor_ListBox;
 class Container_BevelBtn;
 class Fence;
 class MountRunner;
-class QAction;
 class QGroupBox;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QTextEdit;
 class QTimer;
@@ -44,6 +43,7 @@ class Window_Main : public QMainWindow,
                     public ControlHost,
                     public MainWindowServices,
                     public AppMainWindow,
+                    public MenuBarItems,
                     public SharedWindow<Window_Main>
 {
     Q_OBJECT
@@ -83,24 +83,9 @@ public:
     QTimer* Timer_ListBtnManage() const { return mTimer_ListBtnManage; }
     QTimer* Timer_AsyncShellChore() const { return mTimer_AsyncShellChore; }
 
-    // The menus and items of the window's menu bar, each looked up by its name
-    // there; null when the window has no such menu or item.
-    QMenu* File() const;
-    QAction* File_SaveAsShell() const;
-    QAction* UntitledSeparator() const;
-    QAction* FileQuit() const;
-    QMenu* EditMenu() const;
-    QAction* EditUndo() const;
-    QAction* EditSeparator1() const;
-    QAction* EditCut() const;
-    QAction* EditCopy() const;
-    QAction* EditPaste() const;
-    QAction* EditClear() const;
-    QAction* EditSeparator2() const;
-    QAction* EditSelectAll() const;
-    QMenu* WindowMenu() const;
-    QMenu* HelpMenu() const;
-    QAction* HelpAboutQuillmere() const;
+    // The menus and items of the window's menu bar (MenuBarItems), each
+    // looked up by its name there; null when the window has no such menu or
+    // item.
 
     // The content area, in which every control is placed (1320 x 720).
     QWidget* Content() const { return mContent; }
@@ -192,6 +177,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The menu bar the window holds.
+    const MainMenuBar* ItemsMenuBar() const override;
 
 private:
     // RequiredFieldsRefused; without mountingChecks only the four emptiness
@@ -207,8 +194,6 @@ private:
     void AddServerRow(const QStringList& cells);
     void ApplyColumnWidths();
     static QString KeyText(const QKeyEvent& event);
-    QMenu* MenuNamed(const QString& name) const;
-    QAction* MenuItemNamed(const QString& name) const;
 
     QString mMountPoint;
     // The last generated command line: (quoted, plain); none before the first Generate.

@@ -26,8 +26,6 @@ void ALTCaptionDesktopButton::Set2ndCaption(const QString& caption)
 
 void ALTCaptionDesktopButton::StartTimer(int periodMs)
 {
-    // The button sits on its window and does not move while the window is
-    // open, so the bounds are taken once, here.
     mRect = HoverWatch::BoundsInWindow(*this);
     mWatch.SetPeriod(periodMs);
     if (mAcceptMouseHover)
@@ -52,8 +50,12 @@ bool ALTCaptionDesktopButton::TimerActionCondition() const
 
 void ALTCaptionDesktopButton::TimerAction()
 {
+    // The bounds are taken again at every tick: where the display is too
+    // small for the window its layout scrolls, and the button with it (also
+    // into a scroll area that the window gets after the button's opening).
+    mRect = HoverWatch::BoundsInWindow(*this);
     const QPoint p = HoverWatch::PointerInWindow(*this);
-    const bool inside = mRect && HoverWatch::InsideInclusive(*mRect, p);
+    const bool inside = HoverWatch::InsideInclusive(*mRect, p);
     if (inside && TimerActionCondition())
         SetAltanateCaption();
     else

@@ -34,14 +34,16 @@ public:
 
     void SetAltanateCaption();
     void SetMainCaption();
-    // One tick of the hover timer.
+    // One tick of the hover timer: the pointer is tested against the
+    // button where it is now.
     void TimerAction();
 
     QString MainCaption() const { return mMainCaption; }
     QString AltCaption() const { return mAltCaption; }
     const QTimer& HoverTimer() const { return mWatch.Timer(); }
     bool HandlerInstalled() const { return mWatch.HandlerInstalled(); }
-    // The bounds captured by StartTimer, in the window's coordinates.
+    // The bounds taken by StartTimer and again at every tick, in the
+    // coordinates of the window's content area.
     std::optional<QRect> CapturedBounds() const { return mRect; }
 
     // The owner switches hovering on; closing the owner stops it when it still runs.

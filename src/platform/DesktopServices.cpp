@@ -57,6 +57,16 @@ void DesktopClipboard::setText(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+bool DesktopClipboard::supportsSelection() const
+{
+    return QGuiApplication::clipboard()->supportsSelection();
+}
+
+void DesktopClipboard::setSelectionText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+}
+
 QDateTime SystemClock::now() const
 {
     return QDateTime::currentDateTime();

@@ -24,6 +24,8 @@ class DesktopClipboard : public ClipboardService
 public:
     QString text() const override;
     void setText(const QString& text) override;
+    bool supportsSelection() const override;
+    void setSelectionText(const QString& text) override;
 };
 
 class SystemClock : public ClockService

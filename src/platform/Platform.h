@@ -78,6 +78,11 @@ public:
     virtual ~ClipboardService() = default;
     virtual QString text() const = 0;
     virtual void setText(const QString& text) = 0;
+    // Whether the system also keeps a primary selection (X11): the text that
+    // a middle click and Shift+Insert paste, which terminals such as xterm
+    // paste in place of the clipboard.
+    virtual bool supportsSelection() const = 0;
+    virtual void setSelectionText(const QString& text) = 0;
 };
 
 class ClockService

@@ -11,6 +11,7 @@ class TestGlobalsRoutines : public QObject
 {
     Q_OBJECT
 private slots:
+    void copyToClipboard_data();
     void copyToClipboard();
     void dateTimeStamp_data();
     void dateTimeStamp();
@@ -22,12 +23,28 @@ private slots:
     void partBetweenMarks();
 };
 
+void TestGlobalsRoutines::copyToClipboard_data()
+{
+    // Where the system keeps a primary selection (X11), the text goes there
+    // too: xterm pastes the selection, not the clipboard.
+    QTest::addColumn<bool>("hasSelection");
+    QTest::addColumn<QString>("selectionAfter");
+    const QString line = QStringLiteral("/usr/local/bin/sshfs 'a b' ");
+    QTest::newRow("with a primary selection") << true << line;
+    QTest::newRow("without one") << false << QStringLiteral("old selection");
+}
+
 void TestGlobalsRoutines::copyToClipboard()
 {
+    QFETCH(bool, hasSelection);
+    QFETCH(QString, selectionAfter);
     FakePlatform fake;
     fake.clipboard.content = QStringLiteral("old");
+    fake.clipboard.hasSelection = hasSelection;
+    fake.clipboard.selection = QStringLiteral("old selection");
     Globals::CopyToClipboard(QStringLiteral("/usr/local/bin/sshfs 'a b' "));
     QCOMPARE(fake.clipboard.content, QStringLiteral("/usr/local/bin/sshfs 'a b' "));
+    QCOMPARE(fake.clipboard.selection, selectionAfter);
 }
 
 void TestGlobalsRoutines::dateTimeStamp_data()

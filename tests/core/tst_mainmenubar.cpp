@@ -7,6 +7,7 @@
 #include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/Window_Main.h"
+#include "panels/ALTCaptionDesktopButton.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -59,6 +60,7 @@ private slots:
     void editItemsLeaveReadOnlyFieldsAlone_data();
     void editItemsLeaveReadOnlyFieldsAlone();
     void deleteRemovesTheSelectionOnly();
+    void tapOfAltLeavesTheKeyboardWhereItWas();
     void separatorsDrawnAsBareLines();
     void saveButtonDestroyedWhileFollowed();
     void versionInAboutItem();
@@ -163,6 +165,10 @@ void TestMainMenuBar::handlersByItemName()
     // The application object's About handler reports the item handled.
     App app;
     QCOMPARE(app._HelpAboutQuillmere_Action(5), true);
+
+    // The handlers above write into this test's lists, which are about to go.
+    bar->AddMenuHandler("HelpAboutQuillmere", {});
+    bar->AddMenuHandler("File_SaveAsShell", {});
 }
 
 void TestMainMenuBar::editItemsActOnFocusedField()
@@ -258,6 +264,52 @@ void TestMainMenuBar::deleteRemovesTheSelectionOnly()
     field->selectAll();
     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(field->text(), QString());
+}
+
+// Alt is the key that reveals passwords and one of the Option keys, so users
+// tap it often: a tap of it alone moves the keyboard nowhere, while the menus
+// still open with the mouse and their own shortcuts still act.
+void TestMainMenuBar::tapOfAltLeavesTheKeyboardWhereItWas()
+{
+    FakePlatform fake;
+    App app;
+    QPointer<Window_Main> window = Window_Main::instance();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QLineEdit* id = window->Container_BasicPanel1()->TF_ID();
+    id->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), id, 5000);
+
+    QTest::keyClicks(id, QStringLiteral("ab"));
+    // As the X server reports a tap: the press and the release of Alt, with
+    // the modifier state from before each.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    QCOMPARE(QApplication::focusWidget(), id);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cdef"));
+    QCOMPARE(id->text(), QStringLiteral("abcdef"));
+    QCOMPARE(QApplication::focusWidget(), id);
+
+    // A menu item's own shortcut still reaches it.
+    MainMenuBar* bar = MainMenuBar::instance();
+    window->Btn_SaveAsShellScript()->setEnabled(true);
+    QSignalSpy saved(bar->File_SaveAsShell(), &QAction::triggered);
+    QTest::keyClick(id, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(saved.size(), 1);
+
+    // The mouse still opens a menu, and so does a menu's own Alt shortcut.
+    QMenu* edit = bar->Menu("EditMenu");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+    QTRY_VERIFY_WITH_TIMEOUT(edit->isVisible(), 5000);
+    edit->close();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), id, 5000);
+    QMenu* help = bar->Menu("HelpMenu");
+    QTest::keyClick(id, Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(help->isVisible(), 5000);
+    help->close();
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete window.data();
 }
 
 void TestMainMenuBar::separatorsDrawnAsBareLines()

@@ -1,8 +1,10 @@
 // The add and remove confirmation dialogs over the real main window: what
 // they show, what their keys press, what confirming and cancelling do to the
-// server list, the icon preview, the blinking caution icon, and the main
-// window's buttons that open them.
+// server list, the icon preview, the blinking caution icon, the main
+// window's buttons that open them, and their accessors of the menu bar's
+// entries.
 
+#include "MenuItemAccessors.h"
 #include "ModalDialog.h"
 #include "ServerFixtures.h"
 #include "WindowFixture.h"
@@ -116,6 +118,8 @@ private slots:
     void cautionIconBlinksWhileOpen();
     void openedByTheMainWindowsButtons_data();
     void openedByTheMainWindowsButtons();
+    void menuAccessorsAnswerTheSharedMenuBar_data();
+    void menuAccessorsAnswerTheSharedMenuBar();
 };
 
 void TestConfirmDialogs::showsTheBasicPanelsFields_data()
@@ -435,6 +439,24 @@ void TestConfirmDialogs::openedByTheMainWindowsButtons()
     QVERIFY(modalOverMain);
     QCOMPARE(f.Ids(), ids);
     QVERIFY(f.app->mRegServerListIsDirty);
+}
+
+void TestConfirmDialogs::menuAccessorsAnswerTheSharedMenuBar_data()
+{
+    MenuItemAccessors::Rows();
+}
+
+// The one menu bar, which the main window shows, serves both dialogs too:
+// each accessor of each dialog answers its entry there.
+void TestConfirmDialogs::menuAccessorsAnswerTheSharedMenuBar()
+{
+    DialogFixture f;
+    for (const char* kind : {"add", "remove"}) {
+        ConfirmServerDialog* dialog = f.OpenDialog(QString::fromLatin1(kind));
+        MenuItemAccessors::Check(*dialog, f.window->menuWidget());
+        dialog->reject();
+        QVERIFY2(!QTest::currentTestFailed(), kind);
+    }
 }
 
 QTEST_MAIN(TestConfirmDialogs)

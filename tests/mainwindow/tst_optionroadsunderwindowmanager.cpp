@@ -6,6 +6,8 @@
 // the unmount dialog, Save with Shift asks for a start-up file, and both
 // buttons show their second captions while the pointer rests on them with
 // Shift held. The password field shows its text with Alt, never with Shift.
+// A tap of Alt leaves the keyboard in the field being typed into. Copy fills
+// the X server's primary selection too, which xterm pastes.
 
 #include "WindowFixture.h"
 #include "XSession.h"
@@ -14,6 +16,7 @@
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
@@ -87,6 +90,8 @@ private slots:
     void cleanup();
     void optionPresses();
     void hoverWithTheKeys();
+    void tapOfAltLeavesTheKeyboardInTheField();
+    void copyFillsThePrimarySelection();
 
 private:
     // A fresh main window with the four required fields filled and a line
@@ -212,6 +217,57 @@ void TestOptionRoadsUnderWindowManager::hoverWithTheKeys()
     QTRY_VERIFY_WITH_TIMEOUT(!password->IsMasked(), UserWait);
     x.release(XSession::AltKey);
     QTRY_VERIFY_WITH_TIMEOUT(password->IsMasked(), UserWait);
+}
+
+// Alt reveals passwords and is one of the Option keys, so it is tapped often:
+// typing goes on into the same field after a tap.
+void TestOptionRoadsUnderWindowManager::tapOfAltLeavesTheKeyboardInTheField()
+{
+    std::unique_ptr<Fixture> f = OpenWindow();
+    if (QTest::currentTestFailed())
+        return;
+    XSession& x = *gSession;
+    QLineEdit* id = f->Basic()->TF_ID();
+    id->clear();
+    x.moveTo(CentreOf(id));
+    x.click();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), id, UserWait);
+    const auto type = [&x](const char* letters) {
+        for (const char* c = letters; *c; ++c) {
+            x.press(static_cast<unsigned char>(*c)); // a letter's keysym is its code
+            x.release(static_cast<unsigned char>(*c));
+        }
+    };
+    type("ab");
+    QTRY_COMPARE_WITH_TIMEOUT(id->text(), QStringLiteral("ab"), UserWait);
+    x.press(XSession::AltKey);
+    x.release(XSession::AltKey);
+    type("cdef");
+    QTRY_COMPARE_WITH_TIMEOUT(id->text(), QStringLiteral("abcdef"), UserWait);
+    QCOMPARE(QApplication::focusWidget(), id);
+}
+
+// xterm, the terminal started when no other is installed, pastes the primary
+// selection (middle click, Shift+Insert): Copy puts the line there as well as
+// on the clipboard.
+void TestOptionRoadsUnderWindowManager::copyFillsThePrimarySelection()
+{
+    std::unique_ptr<Fixture> f = OpenWindow();
+    if (QTest::currentTestFailed())
+        return;
+    XSession& x = *gSession;
+    Window_Main* w = f->window;
+    Platform::get().clipboard = std::make_unique<DesktopClipboard>();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QVERIFY(clipboard->supportsSelection());
+    clipboard->setText(QStringLiteral("selected before"), QClipboard::Selection);
+    const QString line = f->Shown();
+    QVERIFY(!line.isEmpty());
+
+    x.moveTo(CentreOf(w->Btn_CopyToClipBoard()));
+    x.click();
+    QTRY_COMPARE_WITH_TIMEOUT(clipboard->text(QClipboard::Clipboard), line, UserWait);
+    QCOMPARE(clipboard->text(QClipboard::Selection), line);
 }
 
 int main(int argc, char** argv)

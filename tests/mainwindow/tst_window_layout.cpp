@@ -45,6 +45,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -326,6 +327,8 @@ private slots:
     void placedOrigin();
     void windowStaysOnSmallDisplays_data();
     void windowStaysOnSmallDisplays();
+    void secondCaptionsWhereTheLayoutScrolls_data();
+    void secondCaptionsWhereTheLayoutScrolls();
     void textsFitTheirControls_data();
     void textsFitTheirControls();
     void everyWindowFitsSmallDisplays_data();
@@ -400,6 +403,60 @@ void TestWindowLayout::windowStaysOnSmallDisplays()
     QVERIFY(available.contains(w->Btn_AddServer()->mapToGlobal(QPoint(0, 0))));
     if (available.width() >= w->width() && available.height() >= w->height())
         QVERIFY(available.contains(w->geometry()));
+}
+
+void TestWindowLayout::secondCaptionsWhereTheLayoutScrolls_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("second");
+    const struct
+    {
+        const char* name;
+        QRect area;
+    } displays[] = {{"1366 x 768 below a bar", QRect(0, 28, 1366, 740)},
+                    {"1024 x 700", QRect(0, 0, 1024, 700)}};
+    for (const auto& d : displays) {
+        QTest::addRow("%s, Mount", d.name) << d.area << "Btn_Mount" << Strings::Btn_UnMountIt();
+        QTest::addRow("%s, Save", d.name)
+            << d.area << "Btn_SaveAsShellScript" << Strings::Btn_AddScriptFile();
+    }
+}
+
+// The layout scrolls on a small display: the second caption follows the
+// pointer over the button where it is now, scrolled into view.
+void TestWindowLayout::secondCaptionsWhereTheLayoutScrolls()
+{
+    QFETCH(QRect, available);
+    QFETCH(QString, button);
+    QFETCH(QString, second);
+    Fixture f({}, available);
+    QVERIFY(f.Active());
+    QScrollArea* scroller = WindowFit::Scroller(f.window);
+    QVERIFY(scroller);
+    auto* b = f.window->findChild<ALTCaptionDesktopButton*>(button);
+    QVERIFY(b);
+    const QString main = b->text();
+    b->setEnabled(true);
+    scroller->ensureWidgetVisible(b, 0, 0);
+    QVERIFY(scroller->verticalScrollBar()->value() > 0);
+    f.fake.keys.option = true;
+
+    // On the button: the second caption, edges included.
+    for (const QPoint& at : {b->rect().center(), QPoint(0, 0), QPoint(b->width(), b->height())}) {
+        f.fake.pointer.pos = b->mapToGlobal(at);
+        QTRY_COMPARE_WITH_TIMEOUT(b->text(), second, Wait);
+        f.fake.pointer.pos = QPoint(-100, -100);
+        QTRY_COMPARE_WITH_TIMEOUT(b->text(), main, Wait);
+    }
+    // Where the button stood before the layout scrolled, below it now: the main caption.
+    const int scrolled = scroller->verticalScrollBar()->value();
+    const QPoint below = b->mapToGlobal(b->rect().center() + QPoint(0, scrolled));
+    QVERIFY(!b->rect().contains(b->mapFromGlobal(below)));
+    f.fake.pointer.pos = below;
+    QSignalSpy ticks(&b->HoverTimer(), &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, Wait);
+    QCOMPARE(b->text(), main);
 }
 
 void TestWindowLayout::textsFitTheirControls_data()

@@ -4,6 +4,7 @@
 
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
+#include "MenuItemAccessors.h"
 #include "RecordingMountLibrary.h"
 #include "ServerFixtures.h"
 #include "TestTables.h"
@@ -52,9 +53,6 @@ QList<ServerInfo> ThreeServers()
 
 using Fixture = MainWindowFixture;
 
-// A menu accessor of the main window.
-using MenuAccessor = QObject* (*)(const Window_Main&);
-
 QImage WritePicture(const QString& path, Qt::GlobalColor colour)
 {
     QImage image(16, 16, QImage::Format_ARGB32);
@@ -64,8 +62,6 @@ QImage WritePicture(const QString& path, Qt::GlobalColor colour)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(MenuAccessor)
 
 class TestWindowMain : public QObject
 {
@@ -417,57 +413,14 @@ void TestWindowMain::saveItemFollowsSaveButton()
 
 void TestWindowMain::menuAccessors_data()
 {
-    QTest::addColumn<MenuAccessor>("accessor");
-    QTest::addColumn<QString>("menu"); // the menu that holds the item; empty for a menu
-
-#define QM_MENU_ROW(Name, Menu)                                                                    \
-    QTest::newRow(#Name) << MenuAccessor(+[](const Window_Main& w) -> QObject* {                   \
-        return w.Name();                                                                           \
-    }) << QStringLiteral(Menu)
-    QM_MENU_ROW(File, "");
-    QM_MENU_ROW(File_SaveAsShell, "File");
-    QM_MENU_ROW(UntitledSeparator, "File");
-    QM_MENU_ROW(FileQuit, "File");
-    QM_MENU_ROW(EditMenu, "");
-    QM_MENU_ROW(EditUndo, "EditMenu");
-    QM_MENU_ROW(EditSeparator1, "EditMenu");
-    QM_MENU_ROW(EditCut, "EditMenu");
-    QM_MENU_ROW(EditCopy, "EditMenu");
-    QM_MENU_ROW(EditPaste, "EditMenu");
-    QM_MENU_ROW(EditClear, "EditMenu");
-    QM_MENU_ROW(EditSeparator2, "EditMenu");
-    QM_MENU_ROW(EditSelectAll, "EditMenu");
-    QM_MENU_ROW(WindowMenu, "");
-    QM_MENU_ROW(HelpMenu, "");
-    QM_MENU_ROW(HelpAboutQuillmere, "HelpMenu");
-#undef QM_MENU_ROW
+    MenuItemAccessors::Rows();
 }
 
 // Each accessor finds its entry by name in the window's own menu bar.
 void TestWindowMain::menuAccessors()
 {
-    QFETCH(MenuAccessor, accessor);
-    QFETCH(QString, menu);
     Fixture f;
-    QObject* found = accessor(*f.window);
-    QVERIFY(found);
-    QCOMPARE(found->objectName(), QString::fromLatin1(QTest::currentDataTag()));
-    QWidget* bar = f.window->menuWidget();
-    QVERIFY(qobject_cast<MainMenuBar*>(bar));
-    if (menu.isEmpty()) {
-        auto* asMenu = qobject_cast<QMenu*>(found);
-        QVERIFY(asMenu);
-        QVERIFY(bar->actions().contains(asMenu->menuAction()));
-    } else {
-        auto* item = qobject_cast<QAction*>(found);
-        QVERIFY(item);
-        auto* holder = qobject_cast<QMenu*>(item->parent());
-        QVERIFY(holder);
-        QCOMPARE(holder->objectName(), menu);
-        QVERIFY(holder->actions().contains(item));
-        QVERIFY(bar->actions().contains(holder->menuAction()));
-        QCOMPARE(item->isSeparator(), found->objectName().contains("Separator"));
-    }
+    MenuItemAccessors::Check(*f.window, f.window->menuWidget());
 }
 
 // The menu bar holds these entries and no other: the table above has a row for each.
@@ -482,12 +435,7 @@ void TestWindowMain::everyMenuEntryHasAnAccessor()
         for (QAction* item : menu->actions())
             names << item->objectName();
     }
-    const QStringList expected{
-        "File",          "File_SaveAsShell", "UntitledSeparator", "FileQuit",
-        "EditMenu",      "EditUndo",         "EditSeparator1",    "EditCut",
-        "EditCopy",      "EditPaste",        "EditClear",         "EditSeparator2",
-        "EditSelectAll", "WindowMenu",       "HelpMenu",          "HelpAboutQuillmere"};
-    QCOMPARE(names, expected);
+    QCOMPARE(names, MenuItemAccessors::Entries());
 }
 
 void TestWindowMain::opensWithNoStore()

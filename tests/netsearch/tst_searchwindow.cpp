@@ -1,9 +1,11 @@
 // The search window: its layout, the rows it builds from the browse (service
 // names from the interface lists, host names from the records), how the rows
 // follow services coming and going, what Select and Cancel write into the
-// Basic panel, and that no browse process outlives the window.
+// Basic panel, that no browse process outlives the window, and its accessors
+// of the shared menu bar's entries.
 
 #include "../panels/PanelWindow.h"
+#include "MenuItemAccessors.h"
 #include "SearchFixture.h"
 #include "core/AsyncShellClass.h"
 #include "netsearch/NetInterfaceInfo.h"
@@ -79,6 +81,8 @@ private slots:
     void newerSystemsNumberActiveInterfaces();
     void noBrowseLeftAfterClosing();
     void noBrowseLeftWhenQuittingWithTheWindowOpen();
+    void menuAccessorsAnswerTheSharedMenuBar_data();
+    void menuAccessorsAnswerTheSharedMenuBar();
 
 private:
     std::unique_ptr<FakePlatform> mFake;
@@ -295,6 +299,18 @@ void TestSearchWindow::noBrowseLeftWhenQuittingWithTheWindowOpen()
     // helper process itself ended.
     QVERIFY2(out.contains("left after quitting: 0\n"), qPrintable(out));
     QCOMPARE(avahi.Pids().size(), 2);
+}
+
+void TestSearchWindow::menuAccessorsAnswerTheSharedMenuBar_data()
+{
+    MenuItemAccessors::Rows();
+}
+
+// Each accessor answers its entry in the application's one menu bar.
+void TestSearchWindow::menuAccessorsAnswerTheSharedMenuBar()
+{
+    Window_SerchLocalNet* w = OpenSearch(mMain.get());
+    MenuItemAccessors::Check(*w, MainMenuBar::instance());
 }
 
 QTEST_MAIN(TestSearchWindow)

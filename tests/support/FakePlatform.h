@@ -72,8 +72,13 @@ class FakeClipboard : public ClipboardService
 {
 public:
     QString content;
+    // A primary selection as X11 keeps one; none unless the test says so.
+    bool hasSelection = false;
+    QString selection;
     QString text() const override { return content; }
     void setText(const QString& text) override { content = text; }
+    bool supportsSelection() const override { return hasSelection; }
+    void setSelectionText(const QString& text) override { selection = text; }
 };
 
 class FakeClock : public ClockService

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QTextEdit>
 
@@ -26,6 +27,22 @@ protected:
         QMenu::initStyleOption(option, action);
         if (action && action->isSeparator())
             option->text.clear();
+    }
+};
+
+// The application's style, but a tap of Alt alone does not put the keyboard
+// on the menu bar.
+class NoAltTapStyle : public QProxyStyle
+{
+public:
+    NoAltTapStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -69,11 +86,19 @@ void MainMenuBar::Release(QWidget* window)
 MainMenuBar::MainMenuBar()
 {
     setObjectName(QStringLiteral("MainMenuBar"));
+    mStyle = std::make_unique<NoAltTapStyle>();
+    setStyle(mStyle.get());
     Untitled0();
     Untitled1();
     Untitled2();
     Untitled3();
     UpdateSaveItem();
+}
+
+MainMenuBar::~MainMenuBar()
+{
+    // The bar lets go of its style before the style goes.
+    setStyle(nullptr);
 }
 
 void MainMenuBar::Untitled0()

@@ -8,6 +8,10 @@
 // separators) and an "index" where they have one. A QMenuBar belongs to one
 // window only: the main window owns the shared instance and gives it back
 // (Release) when it goes.
+//
+// A tap of Alt alone leaves the keyboard where it is: Alt is one of the
+// Option keys and the key that reveals passwords, so it is tapped often. The
+// menus open with the mouse, and their items' shortcuts act as before.
 
 #include "core/gui/SharedWindow.h"
 
@@ -16,10 +20,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
 class QMenu;
+class QStyle;
 
 class MainMenuBar : public QMenuBar, public SharedWindow<MainMenuBar>
 {
@@ -66,6 +72,7 @@ protected:
 private:
     friend class SharedWindow<MainMenuBar>;
     MainMenuBar();
+    ~MainMenuBar() override;
 
     // The four menus, in order.
     void Untitled0();
@@ -91,4 +98,6 @@ private:
     // it is being destroyed.
     QPointer<QObject> mSaveButton;
     bool mFollowingSaveButton = false;
+    // The application's style without the menu bar's Alt navigation.
+    std::unique_ptr<QStyle> mStyle;
 };

@@ -15,7 +15,10 @@
 // at a time, with the event loop turning in between, and then replace the
 // list's rows at once, so that thousands of services never hold the window
 // up.
+//
+// Its menu accessors answer the entries of the shared menu bar.
 
+#include "core/gui/MenuBarItems.h"
 #include "core/gui/SharedWindow.h"
 
 #include <QDialog>
@@ -36,7 +39,9 @@ class mDNS_Search;
 class mDnsChore;
 } // namespace mDNS
 
-class Window_SerchLocalNet : public QDialog, public SharedWindow<Window_SerchLocalNet>
+class Window_SerchLocalNet : public QDialog,
+                             public SharedWindow<Window_SerchLocalNet>,
+                             public MenuBarItems
 {
     Q_OBJECT
 public:
