@@ -213,7 +213,8 @@ void TestHover::buttonCaptions()
     // Hovering switched off while the second caption shows leaves it in place.
     b->AcceptMouseHover(false);
     f.fake.pointer.pos = QPoint(-500, -500);
-    QTest::qWait(300);
+    QVERIFY(!b->HoverTimer().isActive());
+    QCoreApplication::processEvents();
     QCOMPARE(b->text(), Strings::Btn_UnMountIt());
 
     // Set2ndCaption takes whatever caption shows at the call.
@@ -286,7 +287,8 @@ void TestHover::nothingAfterClose()
 
     f.fake.keys.option = true;
     f.fake.pointer.pos = f.MainScreen(ButtonBounds.center());
-    QTest::qWait(300);
+    // Nothing is left to tick: the events still queued change nothing.
+    QCoreApplication::processEvents();
     QCOMPARE(f.button->text(), Strings::Btn_MountIt());
 }
 
