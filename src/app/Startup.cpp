@@ -8,10 +8,13 @@
 #include "mainwindow/AboutWindow.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/SessionReaper.h"
+#include "platform/TerminationSignals.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -38,6 +41,52 @@ void ApplicationAddMenuHandlers()
     });
 }
 
+// A logout, a shutdown, a closing terminal or Ctrl+C ends the run as the Quit
+// item does: every window closes (the main window saves a list still
+// changed), the main event loop ends, and the background shell with its
+// sessions is closed after it, as after any run. A request that arrives
+// before the main event loop runs is acted on once it does (an exit asked for
+// earlier would be lost when it starts); once it has ended, requests change
+// nothing more.
+class EndOnRequest
+{
+public:
+    EndOnRequest()
+    {
+        QObject::connect(&mSignals, &TerminationSignals::received, &mSignals,
+                         [this] { Requested(); });
+    }
+
+    // Right before the main event loop runs.
+    void MainLoopStarts()
+    {
+        QTimer::singleShot(0, &mSignals, [this] {
+            mMainLoopRuns = true;
+            if (mRequested)
+                MainMenuBar::QuitApplication();
+        });
+    }
+    void MainLoopEnded()
+    {
+        mMainLoopRuns = false;
+        mEnded = true;
+    }
+
+private:
+    void Requested()
+    {
+        if (mEnded || std::exchange(mRequested, true))
+            return;
+        if (mMainLoopRuns)
+            MainMenuBar::QuitApplication();
+    }
+
+    TerminationSignals mSignals;
+    bool mRequested = false;
+    bool mMainLoopRuns = false;
+    bool mEnded = false;
+};
+
 } // namespace
 
 void WireApplication()
@@ -60,6 +109,8 @@ int RunQuillmere(QuillmereApplication& application)
     std::unique_ptr<App> app = NewAppInstance();
     WireApplication();
 
+    EndOnRequest endOnRequest;
+
     // The opening must finish before the default window is made: the window's
     // server list adopts what the opening loaded.
     bool opened = QuillmereApplication::runGuarded([&] { app->Event_Opening(); });
@@ -69,9 +120,12 @@ int RunQuillmere(QuillmereApplication& application)
         // Late start-up: the default window.
         const bool made = QuillmereApplication::runGuarded(
             [&] { imagePlugins.ReleaseAfterFirstPaint(Window_Main::instance()); });
-        if (made)
+        if (made) {
+            endOnRequest.MainLoopStarts();
             code = application.exec();
+        }
     }
+    endOnRequest.MainLoopEnded();
 
     QuillmereApplication::runGuarded([&] { app->Event_Closing(); });
 

@@ -72,15 +72,16 @@ constexpr qint64 MaxStoreBytes = qint64(64) * 1024 * 1024;
 enum class FileKind
 {
     Regular,
-    Other,   // a folder, a FIFO, a device, a socket, a dangling link
-    TooLarge // a regular file larger than MaxStoreBytes
+    Other,      // a folder, a FIFO, a device, a socket, a dangling link
+    TooLarge,   // a regular file larger than MaxStoreBytes
+    Unreadable, // a regular file this user may not read (or that fails to read)
 };
 
 // Reads path into data when it is a regular file (a link to one is followed)
 // of at most MaxStoreBytes; anything else is not opened, or not read, so a
-// FIFO does not block and a device does not feed without end. Throws when a
-// regular file cannot be read.
-FileKind readRegular(const QString& path, QByteArray& data)
+// FIFO does not block and a device does not feed without end. A regular file
+// that cannot be opened or read is Unreadable, and error tells why.
+FileKind readRegular(const QString& path, QByteArray& data, int& error)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st = {};
@@ -91,11 +92,15 @@ FileKind readRegular(const QString& path, QByteArray& data)
     // Opened without waiting, and checked again: the name may have been given
     // to something else in between.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        fail(path, systemError(errno));
+    if (fd < 0) {
+        error = errno;
+        return FileKind::Unreadable;
+    }
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
-    if (::fstat(fd, &st) != 0)
-        fail(path, systemError(errno));
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        return FileKind::Unreadable;
+    }
     if (!S_ISREG(st.st_mode))
         return FileKind::Other;
     if (st.st_size > MaxStoreBytes)
@@ -107,8 +112,10 @@ FileKind readRegular(const QString& path, QByteArray& data)
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            fail(path, systemError(errno));
+        if (n < 0) {
+            error = errno;
+            return FileKind::Unreadable;
+        }
         if (n == 0)
             return FileKind::Regular;
         if (data.size() + n > MaxStoreBytes) // grew while being read
@@ -117,41 +124,68 @@ FileKind readRegular(const QString& path, QByteArray& data)
     }
 }
 
-QString kindReason(FileKind kind)
+QString kindReason(FileKind kind, int error)
 {
-    return kind == FileKind::TooLarge
-               ? QStringLiteral("the file is larger than %1 MiB").arg(MaxStoreBytes >> 20)
-               : QStringLiteral("not a regular file");
-}
-
-// The temporary files a save makes beside the store and its backups: the
-// file's name, a dot and six letters or digits. A save that was killed leaves
-// them behind; the next save removes them.
-bool isOwnTemporary(const QString& name)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^RegsteredServer(\\([0-9]+\\))?\\.xml\\.[A-Za-z0-9]{6}$"));
-    return pattern.match(name).hasMatch();
-}
-
-void removeStaleTemporaries(const QString& folder)
-{
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (isOwnTemporary(name))
-            QFile::remove(dir.filePath(name));
+    switch (kind) {
+    case FileKind::TooLarge:
+        return QStringLiteral("the file is larger than %1 MiB").arg(MaxStoreBytes >> 20);
+    case FileKind::Unreadable:
+        return systemError(error);
+    default:
+        return QStringLiteral("not a regular file");
     }
 }
 
-// Holds the lock beside the store (an flock on "RegsteredServer.xml.lock"),
-// so that saves of several running instances take turns; the kernel lets it
-// go with a process that dies. The holder removes the file when it is done.
+// The files a save makes for itself beside the files it writes are hidden and
+// end in suffixes that nothing else makes: a temporary is "." + the name of
+// the file it is to become + "." + six letters or digits + TemporarySuffix.
+// A save that was killed leaves its temporaries behind; the next save removes
+// them, and nothing else.
+const QString TemporarySuffix = QStringLiteral(".quillmere-save");
+const QString LockSuffix = QStringLiteral(".quillmere-lock");
+
+QString temporaryTemplate(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX") +
+                               TemporarySuffix);
+}
+
+// Removes the regular files of folder whose names are those of temporaries
+// of a file whose name matches names (a regular expression). A link is never
+// followed: a name that is a link is left alone.
+void removeStaleTemporaries(const QString& folder, const QString& names)
+{
+    const QRegularExpression pattern(QStringLiteral("^\\.(?:%1)\\.[A-Za-z0-9]{6}%2$")
+                                         .arg(names, QRegularExpression::escape(TemporarySuffix)));
+    const QDir dir(folder);
+    const QStringList entries =
+        dir.entryList({QStringLiteral(".*") + TemporarySuffix},
+                      QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : entries) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray native = QFile::encodeName(dir.filePath(name));
+        struct stat st = {};
+        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(native.constData());
+    }
+}
+
+// The names of the store and its numbered backups, as a regular expression.
+QString storeNames()
+{
+    return QStringLiteral("RegsteredServer(?:\\([0-9]+\\))?\\.xml");
+}
+
+// Holds the lock beside the store (an flock on a hidden file of its own), so
+// that saves of several running instances take turns; the kernel lets it go
+// with a process that dies. The holder removes the file when it is done.
 class StoreLock
 {
 public:
     explicit StoreLock(const QString& folder)
-        : mPath(QDir(folder).filePath(StoreFileName() + QStringLiteral(".lock")))
+        : mPath(QDir(folder).filePath(QLatin1Char('.') + StoreFileName() + LockSuffix))
     {
         const QByteArray native = QFile::encodeName(mPath);
         for (;;) {
@@ -190,13 +224,13 @@ private:
     int mFd = -1;
 };
 
-// Writes data to a new temporary file beside path (path, a dot and six
-// letters or digits), on disk before it returns, with permissions; returns
-// its name. A write that fails leaves no file.
+// Writes data to a new temporary file beside path (see temporaryTemplate), on
+// disk before it returns, with permissions; returns its name. A write that
+// fails leaves no file.
 QString writeTemporary(const QString& path, const QByteArray& data,
                        QFileDevice::Permissions permissions)
 {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    QTemporaryFile file(temporaryTemplate(path));
     if (!file.open())
         fail(path, file.errorString());
     // A write cut short (a full disk, a size limit) can leave the device
@@ -313,12 +347,18 @@ QList<ServerInfo> Parse(const QByteArray& data, const QString& source)
             continue;
         }
         const QXmlStreamAttributes attributes = xml.attributes();
+        // A file in another encoding can decode to what no store can hold
+        // (half of a surrogate pair): read as U+FFFD, so that the list as
+        // read can always be saved again.
+        const auto value = [&attributes](QLatin1String name) {
+            return StorableText::Storable(attributes.value(name).toString());
+        };
         ServerInfo s;
-        s.mIdentification = attributes.value(QLatin1String("ID")).toString();
-        s.mUserName = attributes.value(QLatin1String("UserName")).toString();
-        s.mServerNameOrIP = attributes.value(QLatin1String("ServerAddress")).toString();
-        s.mDirectoryPath = attributes.value(QLatin1String("DirPath")).toString();
-        s.mIconFilePath = attributes.value(QLatin1String("IconPath")).toString();
+        s.mIdentification = value(QLatin1String("ID"));
+        s.mUserName = value(QLatin1String("UserName"));
+        s.mServerNameOrIP = value(QLatin1String("ServerAddress"));
+        s.mDirectoryPath = value(QLatin1String("DirPath"));
+        s.mIconFilePath = value(QLatin1String("IconPath"));
         servers.append(std::move(s)); // the record read is the list's own copy
         xml.skipCurrentElement();
     }
@@ -339,9 +379,10 @@ std::optional<QList<ServerInfo>> Load(const QString& folder)
     if (!QFileInfo::exists(path))
         return std::nullopt;
     QByteArray data;
-    const FileKind kind = readRegular(path, data);
+    int error = 0;
+    const FileKind kind = readRegular(path, data, error);
     if (kind != FileKind::Regular)
-        fail(path, kindReason(kind));
+        fail(path, kindReason(kind, error));
     return Parse(data, path);
 }
 
@@ -420,7 +461,7 @@ void Save(const QString& folder, const QList<ServerInfo>& servers)
     const std::optional<QByteArray> data = StoreData(servers);
     MakeFolder(folder);
     const StoreLock lock(folder);
-    removeStaleTemporaries(folder);
+    removeStaleTemporaries(folder, storeNames());
 
     const QDir dir(folder);
     const QString path = dir.filePath(StoreFileName());
@@ -431,20 +472,32 @@ void Save(const QString& folder, const QList<ServerInfo>& servers)
     const QString extension = parts.at(1);
     const QString backup =
         dir.filePath(BMString::FormatString(QStringLiteral("%s(1).%s"), {base, extension}));
-    // A current store that is no regular file (or too large to read) is kept
-    // as it is: it moves to backup (1) itself.
+    // A current store that is no regular file, is too large to read or may
+    // not be read is kept as it is: it moves to backup (1) itself.
     QByteArray current;
-    const FileKind kind = exists ? readRegular(path, current) : FileKind::Other;
+    int error = 0;
+    const FileKind kind = exists ? readRegular(path, current, error) : FileKind::Other;
     if (exists && kind != FileKind::Regular && info.isDir()) // could never leave the backups
-        fail(path, kindReason(kind));
-    // Through a link to a regular file the new text replaces the link's
-    // target; anything else at the store's name is replaced itself.
-    const QString target =
-        kind == FileKind::Regular && info.isSymLink() ? info.symLinkTarget() : path;
+        fail(path, kindReason(kind, error));
+    // Through a link, or a chain of links, to a regular file the new text
+    // replaces the file at the chain's end, and every link stays; anything
+    // else at the store's name is replaced itself.
+    QString target = path;
+    if (kind == FileKind::Regular && info.isSymLink()) {
+        target = info.canonicalFilePath();
+        if (target.isEmpty())
+            fail(path, QStringLiteral("the link's target cannot be found"));
+        // What a killed save left beside that file.
+        const QFileInfo last(target);
+        removeStaleTemporaries(last.path(), QRegularExpression::escape(last.fileName()));
+    }
+    // The new store keeps the permissions of the one it replaces, unless this
+    // user could not read that one.
     const QFileDevice::Permissions permissions =
-        info.isFile() ? info.permissions()
-                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                            QFileDevice::ReadOther;
+        kind == FileKind::Regular && info.isFile()
+            ? info.permissions()
+            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                  QFileDevice::ReadOther;
 
     QStringList temporaries;
     auto removeTemporaries = qScopeGuard([&temporaries] {

@@ -34,7 +34,9 @@ QString StoreFolder(const QString& applicationDataFolder);
 QByteArray Serialise(const QList<ServerInfo>& servers);
 
 // The entries of store text: every element child of the document's first
-// element, whatever the names; a missing attribute leaves its field empty.
+// element, whatever the names; a missing attribute leaves its field empty,
+// and a character XML 1.0 cannot hold (which a file in another encoding can
+// decode to) is read as U+FFFD, so that what is read can be written again.
 // Throws when the text is not well-formed XML; source names it in the message.
 QList<ServerInfo> Parse(const QByteArray& data, const QString& source = QString());
 
@@ -59,14 +61,18 @@ void MakeFolder(const QString& folder);
 void Write(const QString& folder, const QList<ServerInfo>& servers);
 
 // The whole save: the store text is made first, then MakeFolder; under the
-// lock beside the store ("RegsteredServer.xml.lock", so that saves of several
-// running instances take turns) the temporaries a killed save left behind are
-// removed, the new store and a copy of the current one are written as
-// temporary files, and only then do the backups move up as RenameOldFiles
+// lock beside the store (".RegsteredServer.xml.quillmere-lock", so that saves
+// of several running instances take turns) the temporaries a killed save left
+// behind are removed, the new store and a copy of the current one are written
+// as temporary files, and only then do the backups move up as RenameOldFiles
 // moves them and the temporaries take their names. A save that fails before
 // that (a list that cannot be written, a full disk) changes nothing on disk.
-// A current store that is no regular file moves to backup (1) as it is; an
-// empty list leaves no store file.
+// Temporaries are hidden, named after the file they are to become, with a
+// suffix of their own (".RegsteredServer.xml.AbC123.quillmere-save"); no other
+// file is ever removed. A store that is a link, or a chain of links, to a
+// regular file is written through to the file at the chain's end and every
+// link stays. A current store that is no regular file, or that this user may
+// not read, moves to backup (1) as it is; an empty list leaves no store file.
 void Save(const QString& folder, const QList<ServerInfo>& servers);
 
 } // namespace ServerStore

@@ -191,7 +191,7 @@ void ConfirmServerDialog::Confirm(void (Window_Main::*change)())
         (main->*change)();
     accept();
     if (App* app = App::instance())
-        app->mRegServerListIsDirty = true;
+        app->RegisteredServerListChanged();
 }
 
 void ConfirmServerDialog::PrepareOver(QWidget* parent)

@@ -431,7 +431,7 @@ bool Window_Main::Event_KeyDown(const QString& key)
     if (MainWindowRules::IsRemovalKey(command, code, SelectedServerRow() >= 0)) {
         RemoveFromServerList();
         if (App* app = App::instance())
-            app->mRegServerListIsDirty = true;
+            app->RegisteredServerListChanged();
     }
     return true;
 }

@@ -172,20 +172,27 @@ QString BrowseTranslator::Translate(const AvahiEvent& event, const QDateTime& wh
             return QString();
         const int index = list.at(at).interfaceIndex;
         list.removeAt(at);
+        --mRemembered;
         if (list.isEmpty())
             mSeen.erase(found);
         return DnsSdLine(when, false, index, event.domain, event.type, event.name);
     }
 
     const int index = mIndexNow(event.interfaceName);
-    QList<Seen>& list = mSeen[key];
-    for (Seen& s : list) {
-        if (s.interfaceName == event.interfaceName && s.interfaceIndex == index) {
-            s.protocols.insert(event.protocol);
-            return QString();
+    if (found != mSeen.end()) {
+        for (Seen& s : found.value()) {
+            if (s.interfaceName == event.interfaceName && s.interfaceIndex == index) {
+                s.protocols.insert(event.protocol);
+                return QString();
+            }
         }
     }
-    list.append(Seen{event.interfaceName, index, {event.protocol}});
+    // Full: the service is left out, as if it had not been seen, until
+    // another one goes.
+    if (mRemembered >= MaxRemembered)
+        return QString();
+    mSeen[key].append(Seen{event.interfaceName, index, {event.protocol}});
+    ++mRemembered;
     return DnsSdLine(when, true, index, event.domain, event.type, event.name);
 }
 

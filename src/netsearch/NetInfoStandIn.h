@@ -11,8 +11,11 @@
 //   two are merged into one "Add", and one "Rmv" once both have gone. A
 //   service is reported with the interface index it was first seen on, also
 //   when its removal comes after its interface has gone (avahi then prints
-//   "(null)" for the interface's name). Lines are cut from avahi's output in
-//   one pass, and a line longer than any avahi prints is dropped unread.
+//   "(null)" for the interface's name). At most as many services are
+//   remembered as avahi-daemon keeps by default; later ones are left out
+//   (their removals too) until others have gone. Lines are cut from avahi's
+//   output in one pass, and a line longer than any avahi prints is dropped
+//   unread.
 // - `ifconfig`: one block per kernel interface index, so that block n is the
 //   interface with index n and the browse's interface numbers find it; an
 //   index with no interface gets a block with no identifier. Indexes above a
@@ -99,8 +102,15 @@ public:
 
     // The dns-sd line for event, or an empty text when the event changes
     // nothing that dns-sd would report. A service is reported with the index
-    // its interface had when the service was first seen.
+    // its interface had when the service was first seen. A new service while
+    // MaxRemembered are remembered is left out: nothing is printed for it,
+    // nor for its removal.
     QString Translate(const AvahiEvent& event, const QDateTime& when);
+
+    // The most services (a service on one interface) remembered at once, so
+    // that memory stays bounded whatever the network announces: the size of
+    // avahi-daemon's own cache by default.
+    static constexpr qsizetype MaxRemembered = 4096;
 
 private:
     // A service on one interface as first seen: the interface's name and
@@ -117,6 +127,7 @@ private:
     std::function<int(const QString&)> mIndexNow;
     // type, domain, name -> the service on each interface, oldest first
     QHash<QString, QList<Seen>> mSeen;
+    qsizetype mRemembered = 0; // entries of mSeen's lists, all told
 };
 
 // ---- ifconfig

@@ -161,11 +161,23 @@ void mDNS_Search::StartSearch(const QString& serviceType)
 
 void mDNS_Search::GenerateDNSSDInfo(const QString& chunk)
 {
-    QStringList lines = (mUnfinishedLine + chunk).split(QLatin1Char('\n'));
+    qsizetype from = 0;
+    if (mDroppingLine) {
+        // The rest of a line too long to keep, up to its end: none of it is
+        // a line of its own.
+        from = chunk.indexOf(QLatin1Char('\n'));
+        if (from < 0)
+            return;
+        ++from;
+        mDroppingLine = false;
+    }
+    QStringList lines = (mUnfinishedLine + chunk.mid(from)).split(QLatin1Char('\n'));
     // What follows the last line feed is a line still being printed.
     mUnfinishedLine = lines.takeLast();
-    if (mUnfinishedLine.size() > MaxCarriedLine)
+    if (mUnfinishedLine.size() > MaxCarriedLine) {
         mUnfinishedLine.clear();
+        mDroppingLine = true;
+    }
     for (const QString& line : std::as_const(lines)) {
         if (line.isEmpty() || IsHeaderLine(line))
             continue;

@@ -11,7 +11,8 @@
 // history is never walked again. mDnsChore is the timer that hands the
 // shell's output to the parser.
 //
-// A line cut between two output chunks is carried over and parsed whole.
+// A line cut between two output chunks is carried over and parsed whole; one
+// too long to carry is dropped to its end.
 // When every service has gone, the record texts are empty. Releasing the
 // search ends the browse and everything it started.
 
@@ -131,7 +132,7 @@ public:
     void TimerAction();
 
     // The longest unfinished line kept for the next chunk; a longer one is
-    // dropped.
+    // dropped, with the rest of it that later chunks bring.
     static constexpr qsizetype MaxCarriedLine = 64 * 1024;
 
 private:
@@ -142,6 +143,7 @@ private:
     QStringList mDnsInfoStrList;
     std::unique_ptr<AsyncShellClass> mAsyncShwll;
     QString mUnfinishedLine;
+    bool mDroppingLine = false; // inside a line too long to keep, until its end
 };
 
 // The timer that feeds the browse's output to its parser.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <condition_variable>
@@ -21,9 +22,11 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -166,6 +169,54 @@ private:
     rlimit mSaved{};
 };
 
+// While it lives, this thread reads and writes files as their permissions
+// say, also as root (whose capabilities to pass over them are put aside).
+class NoFileOverride
+{
+public:
+    NoFileOverride()
+    {
+        if (::geteuid() != 0)
+            return;
+        if (::syscall(SYS_capget, &mHeader, mSaved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {mSaved[0], mSaved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        mReduced = ::syscall(SYS_capset, &mHeader, reduced) == 0;
+    }
+    ~NoFileOverride()
+    {
+        if (mReduced)
+            ::syscall(SYS_capset, &mHeader, mSaved);
+    }
+    NoFileOverride(const NoFileOverride&) = delete;
+    NoFileOverride& operator=(const NoFileOverride&) = delete;
+
+private:
+    __user_cap_header_struct mHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct mSaved[2] = {};
+    bool mReduced = false;
+};
+
+// An object whose handling of a user event fails as nothing in the program expects.
+class Thrower : public QObject
+{
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw AppException(QStringLiteral("boom"), 7);
+        return QObject::event(e);
+    }
+};
+
+QString linkTarget(const QString& path)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, n));
+}
+
 QList<ServerInfo> generation(const QString& tag)
 {
     return {MakeServer(tag, "u", tag + ".example", "/d", "")};
@@ -191,7 +242,11 @@ private slots:
     void saveAtClosing();
     void failedWriteKeepsPreviousStore_data();
     void failedWriteKeepsPreviousStore();
-    void staleTemporariesAreRemoved();
+    void housekeepingTouchesOnlyItsOwnFiles_data();
+    void housekeepingTouchesOnlyItsOwnFiles();
+    void savesThroughLinks_data();
+    void savesThroughLinks();
+    void unhandledFailureSavesTheChangedList();
     void unstorableValueChangesNoFile_data();
     void unstorableValueChangesNoFile();
     void cleanup() { closeMainWindow(); }
@@ -296,6 +351,12 @@ void TestServerStore::readsHandMadeFiles_data()
                       "</Servers>")
         << QStringList{"a", "b"};
     QTest::newRow("empty root") << QByteArray("<ServerList/>") << QStringList{};
+    // Another encoding, whose bytes decode to half of a surrogate pair: what
+    // no store can hold is read as U+FFFD, so that the list saves again.
+    QTest::newRow("declared encoding yields a lone surrogate")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><ServerList>"
+                      "<Server ID=\"a+3J4-b\" UserName=\"+2D0-\"/></ServerList>")
+        << QStringList{QString("a") + QChar(0xFFFD) + "b"};
 }
 
 void TestServerStore::readsHandMadeFiles()
@@ -303,16 +364,25 @@ void TestServerStore::readsHandMadeFiles()
     QFETCH(QByteArray, xml);
     QFETCH(QStringList, ids);
     QStringList read;
-    for (const ServerInfo& s : ServerStore::Parse(xml))
+    const QList<ServerInfo> servers = ServerStore::Parse(xml);
+    for (const ServerInfo& s : servers)
         read << s.mIdentification;
     QCOMPARE(read, ids);
+    // What was read can be written.
+    try {
+        QCOMPARE(ServerStore::Parse(ServerStore::Serialise(servers)), servers);
+    } catch (const AppException& e) {
+        QFAIL(qPrintable(e.message()));
+    }
 }
 
 void TestServerStore::damagedStoreStartsEmpty_data()
 {
     QTest::addColumn<QByteArray>("content");
     // What stands at the store's name: "file" (holding content), "folder",
-    // "fifo" (nobody writes to it) or "zero" (a link to /dev/zero).
+    // "fifo" (nobody writes to it), "zero" (a link to /dev/zero) or "locked"
+    // (holding content, but not to be read by this user, as a store written
+    // in a run under another user is).
     QTest::addColumn<QString>("kind");
     const QByteArray good = ServerStore::Serialise(twoServers());
     QTest::newRow("truncated") << good.left(good.size() / 2) << "file";
@@ -322,6 +392,7 @@ void TestServerStore::damagedStoreStartsEmpty_data()
     QTest::newRow("unreadable") << QByteArray() << "folder";
     QTest::newRow("a FIFO is not waited on") << QByteArray() << "fifo";
     QTest::newRow("a link to an endless device is not read") << QByteArray() << "zero";
+    QTest::newRow("not readable by this user") << good << "locked";
 }
 
 void TestServerStore::damagedStoreStartsEmpty()
@@ -340,14 +411,20 @@ void TestServerStore::damagedStoreStartsEmpty()
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     else
         writeFile(path, content);
+    std::optional<NoFileOverride> locked;
+    if (kind == "locked") {
+        QCOMPARE(::chmod(native.constData(), 0), 0);
+        locked.emplace();
+    }
     auto kindAt = [](const QString& at) {
         struct stat st = {};
         if (::lstat(QFile::encodeName(at).constData(), &st) != 0)
             return QStringLiteral("none");
-        return S_ISFIFO(st.st_mode)  ? QStringLiteral("fifo")
-               : S_ISLNK(st.st_mode) ? QStringLiteral("zero")
-               : S_ISDIR(st.st_mode) ? QStringLiteral("folder")
-                                     : QStringLiteral("file");
+        return S_ISFIFO(st.st_mode)       ? QStringLiteral("fifo")
+               : S_ISLNK(st.st_mode)      ? QStringLiteral("zero")
+               : S_ISDIR(st.st_mode)      ? QStringLiteral("folder")
+               : (st.st_mode & 0777) == 0 ? QStringLiteral("locked")
+                                          : QStringLiteral("file");
     };
 
     App app;
@@ -373,11 +450,13 @@ void TestServerStore::damagedStoreStartsEmpty()
         mainWindowWith(twoServers());
         app.mRegServerListIsDirty = true;
         app.SaveRegsterServer();
-        QCOMPARE(fake.messageBox.shown.size(), 1);
+        QCOMPARE(fake.messageBox.shown, QStringList{fake.messageBox.shown.value(0)});
         QCOMPARE(kindAt(QDir(storeFolder(fake)).filePath(backup(1))), kind);
-        if (kind == "file")
-            QCOMPARE(filesIn(storeFolder(fake)).value(backup(1)), content);
+        // The new store can be read by whoever saved it.
         QCOMPARE(ServerStore::Load(storeFolder(fake)).value(), twoServers());
+        locked.reset();
+        if (kind == "file" || kind == "locked")
+            QCOMPARE(filesIn(storeFolder(fake)).value(backup(1)), content);
     }
 }
 
@@ -506,21 +585,125 @@ void TestServerStore::failedWriteKeepsPreviousStore()
         QVERIFY2(shown.contains(QStringLiteral("could not be saved")), qPrintable(shown));
 }
 
-// Temporary files that a killed save left beside the store and its backups
-// are removed by the next save; other files are not touched.
-void TestServerStore::staleTemporariesAreRemoved()
+void TestServerStore::housekeepingTouchesOnlyItsOwnFiles_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    // What a killed save leaves behind: hidden, with a suffix of its own.
+    QTest::newRow("temporary of the store") << "." + Store + ".AbC123.quillmere-save" << true;
+    QTest::newRow("temporary of backup (1)") << "." + backup(1) + ".x9Y8z7.quillmere-save" << true;
+    QTest::newRow("temporary of backup (10)")
+        << "." + backup(10) + ".000000.quillmere-save" << true;
+    // The user's own files beside the store.
+    for (const QString& name :
+         QStringList{Store + ".backup", backup(1) + ".before", Store + ".copy01", Store + ".AbC123",
+                     Store + ".bak", Store + ".AbC1234", Store + ".lock", "notes.xml.AbC123",
+                     "RegsteredServer.txt.AbC123"})
+        QTest::newRow(qPrintable("the user's " + name)) << name << false;
+}
+
+// A save removes what a killed save left behind, and nothing else.
+void TestServerStore::housekeepingTouchesOnlyItsOwnFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
     QTemporaryDir dir;
-    const QStringList stale{Store + ".AbC123", backup(1) + ".x9Y8z7", backup(10) + ".000000"};
-    const QStringList other{Store + ".bak", Store + ".AbC1234", "notes.xml.AbC123",
-                            "RegsteredServer.txt.AbC123"};
-    for (const QString& name : stale + other)
-        writeFile(dir.filePath(name), "left");
+    writeFile(dir.filePath(name), "left");
     ServerStore::Save(dir.path(), twoServers());
-    QStringList expected = other;
-    expected << Store;
+    ServerStore::Save(dir.path(), generation("next"));
+    FileMap expected{{Store, ServerStore::Serialise(generation("next"))},
+                     {backup(1), ServerStore::Serialise(twoServers())}};
+    if (!removed)
+        expected.insert(name, "left");
+    QCOMPARE(filesIn(dir.path()), expected);
+}
+
+void TestServerStore::savesThroughLinks_data()
+{
+    // Links to make, "name -> target" (names relative to the store folder,
+    // targets as the link holds them), and the file they lead to.
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("to a file beside it named like a temporary")
+        << QStringList{Store + " -> " + Store + ".master"} << Store + ".master";
+    QTest::newRow("chain of two links")
+        << QStringList{Store + " -> link2.xml", "link2.xml -> final.xml"} << "final.xml";
+    QTest::newRow("chain through another folder")
+        << QStringList{Store + " -> ../elsewhere/link2.xml", "../elsewhere/link2.xml -> final.xml"}
+        << "../elsewhere/final.xml";
+}
+
+// A store that is a link, or a chain of links, is written through to the
+// file at its end: every link stays as it was, and the previous list becomes
+// backup (1).
+void TestServerStore::savesThroughLinks()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, last);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("com.quillmere.app");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
+    const QList<ServerInfo> previous = generation("previous");
+    writeFile(QDir(folder).filePath(last), ServerStore::Serialise(previous));
+    for (const QString& link : std::as_const(links)) {
+        const QString name = link.section(" -> ", 0, 0);
+        QString target = link.section(" -> ", 1);
+        target.replace("@", dir.path());
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(),
+                           QFile::encodeName(QDir(folder).filePath(name)).constData()),
+                 0);
+    }
+
+    ServerStore::Save(folder, twoServers());
+
+    for (const QString& link : std::as_const(links)) {
+        QString target = link.section(" -> ", 1);
+        target.replace("@", dir.path());
+        QCOMPARE(linkTarget(QDir(folder).filePath(link.section(" -> ", 0, 0))), target);
+    }
+    QFile file(QDir(folder).filePath(last));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(ServerStore::Parse(file.readAll()), twoServers());
+    QCOMPARE(ServerStore::Load(folder).value(), twoServers());
+    QVERIFY(!QFileInfo(QDir(folder).filePath(backup(1))).isSymLink());
+    QCOMPARE(ServerStore::Parse(filesIn(folder).value(backup(1))), previous);
+    // Nothing else was made or taken away.
+    QStringList names;
+    for (const QString& sub : {QStringLiteral("com.quillmere.app"), QStringLiteral("elsewhere")})
+        for (const QString& name :
+             QDir(dir.filePath(sub))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            names << sub + "/" + name;
+    QStringList expected{"com.quillmere.app/" + backup(1)};
+    for (const QString& link : std::as_const(links))
+        expected << QDir::cleanPath("com.quillmere.app/" + link.section(" -> ", 0, 0));
+    expected << QDir::cleanPath("com.quillmere.app/" + last);
+    expected.removeDuplicates();
     expected.sort();
-    QCOMPARE(filesIn(dir.path()).keys(), expected);
+    names.sort();
+    QCOMPARE(names, expected);
+}
+
+// A failure that nothing handles ends the run, but not before a changed list
+// is saved.
+void TestServerStore::unhandledFailureSavesTheChangedList()
+{
+    FakePlatform fake;
+    ServerStore::Save(storeFolder(fake), generation("previous"));
+    App app;
+    app.Event_Opening();
+    mainWindowWith(twoServers());
+    app.mRegServerListIsDirty = true;
+    Thrower thrower;
+    QTimer::singleShot(0, &thrower,
+                       [&] { QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User)); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), QuillmereApplication::UnhandledExitCode);
+    QCOMPARE(ServerStore::Load(storeFolder(fake)).value(), twoServers());
+    QCOMPARE(ServerStore::Parse(filesIn(storeFolder(fake)).value(backup(1))),
+             generation("previous"));
+    app.Event_Closing();
 }
 
 void TestServerStore::unstorableValueChangesNoFile_data()

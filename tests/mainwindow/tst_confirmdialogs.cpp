@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 #include "core/BundlePictures.h"
 #include "core/IntervalTimer.h"
+#include "core/ServerStore.h"
 #include "mainwindow/Window_ConfiremAddServer.h"
 #include "mainwindow/Window_ConfiremRemoveServer.h"
 #include "panels/AltBGColor_ListBox.h"
@@ -283,6 +284,16 @@ void TestConfirmDialogs::confirmAndCancel()
         row = row.trimmed();
     QCOMPARE(rows, ids);
     QCOMPARE(f.app->mRegServerListIsDirty, dirty);
+    // A confirmed change is in the store at once; a cancelled one writes nothing.
+    const std::optional<QList<ServerInfo>> stored =
+        ServerStore::Load(ServerStore::StoreFolder(f.fake.folders.appData));
+    QCOMPARE(stored.has_value(), dirty);
+    if (stored) {
+        QStringList storedIds;
+        for (const ServerInfo& s : *stored)
+            storedIds << s.mIdentification;
+        QCOMPARE(storedIds, ids);
+    }
     if (kind == "add" && dirty) {
         // The stored record is the trimmed fields.
         const ServerInfo added = f.window->mRegisteredServerList->last();

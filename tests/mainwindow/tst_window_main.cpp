@@ -371,14 +371,21 @@ void TestWindowMain::keyRemoval()
     f.fake.keys.command = command;
     // Every key that reaches the handler is reported handled.
     QVERIFY(f.window->Event_KeyDown(QString(QChar(key))));
+    const std::optional<QList<ServerInfo>> stored =
+        ServerStore::Load(ServerStore::StoreFolder(f.fake.folders.appData));
     if (removes) {
         QCOMPARE(f.Ids(), (QStringList{"alpha", "gamma"}));
         QCOMPARE(f.Rows(), f.Ids());
         QVERIFY(f.app->mRegServerListIsDirty);
+        // Saved at once, not only when the window closes.
+        QVERIFY(stored);
+        QCOMPARE(stored->size(), 2);
+        QCOMPARE(stored->at(1).mIdentification, QStringLiteral("gamma"));
     } else {
         QCOMPARE(f.Ids(), (QStringList{"alpha", "beta", "gamma"}));
         QCOMPARE(f.Rows(), f.Ids());
         QVERIFY(!f.app->mRegServerListIsDirty);
+        QVERIFY(!stored);
     }
 }
 
@@ -705,20 +712,34 @@ void TestWindowMain::suggestionWithEmptyServerBeepsAndFocuses()
 void TestWindowMain::closing_data()
 {
     QTest::addColumn<bool>("changed");
-    QTest::newRow("changed list is written") << true;
-    QTest::newRow("unchanged list writes nothing") << false;
+    QTest::addColumn<bool>("firstSaveFails");
+    QTest::newRow("changed list is written") << true << false;
+    QTest::newRow("unchanged list writes nothing") << false << false;
+    QTest::newRow("changed list whose save failed is written at closing") << true << true;
 }
 
 void TestWindowMain::closing()
 {
     QFETCH(bool, changed);
+    QFETCH(bool, firstSaveFails);
     Fixture f(ThreeServers());
+    const QString folder = ServerStore::StoreFolder(f.fake.folders.appData);
+    if (firstSaveFails) {
+        // A file where the store's folder should be: no store can be written.
+        QVERIFY(QDir().mkpath(f.fake.folders.appData));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     if (changed) {
         f.Select(0);
         f.fake.keys.command = true;
         f.window->Event_KeyDown(QString(QChar(127)));
     }
-    QVERIFY(!QFile::exists(f.StoreFile()));
+    // A change is saved as soon as it is made; when that fails the user is told.
+    QCOMPARE(QFile::exists(f.StoreFile()), changed && !firstSaveFails);
+    QCOMPARE(f.fake.messageBox.shown.size(), firstSaveFails ? 1 : 0);
+    if (firstSaveFails)
+        QVERIFY(QFile::remove(folder));
     Globals::mPromptStack->Push(QStringLiteral("Password:"));
     const std::shared_ptr<PreemptiveStack> stack = Globals::mPromptStack;
     f.window->close();
@@ -734,13 +755,15 @@ void TestWindowMain::closing()
     f.Close();
     QCOMPARE(QFile::exists(f.StoreFile()), changed);
     if (changed) {
-        const std::optional<QList<ServerInfo>> saved =
-            ServerStore::Load(ServerStore::StoreFolder(f.fake.folders.appData));
+        const std::optional<QList<ServerInfo>> saved = ServerStore::Load(folder);
         QVERIFY(saved);
         QCOMPARE(saved->size(), 2);
         QCOMPARE(saved->at(0).mIdentification, QStringLiteral("beta"));
+        // Written once: a list already saved is not saved again at closing.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{ServerStore::StoreFileName()});
     } else {
-        QVERIFY(!QDir(ServerStore::StoreFolder(f.fake.folders.appData)).exists());
+        QVERIFY(!QDir(folder).exists());
     }
 }
 

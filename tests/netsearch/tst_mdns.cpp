@@ -142,6 +142,19 @@ void TestMDns::replay_data()
         << QStringList{};
     QTest::newRow("headers and noise")
         << QStringList{Header, "dns-sd: command not found\n", "\n\n"} << QStringList{};
+    // A line too long to carry is dropped to its end: no part of it is read
+    // as a line of its own, however the chunks cut it.
+    const QString tooLong = QString("10:16:40.002  Add  2  4 local. _ssh._tcp. ") +
+                            QString(mDNS_Search::MaxCarriedLine, 'x');
+    const QString tail = " y Add 2 4 local. _ssh._tcp. evil\n";
+    QTest::newRow("over-long line, its end in the next chunk")
+        << QStringList{tooLong, tail + Line("Add", "4", "a")} << QStringList{"4:a"};
+    QTest::newRow("over-long line over three chunks")
+        << QStringList{tooLong, "10:16:40.002",
+                       "  Add 2 4 local. _ssh._tcp. evil\n" + Line("Add", "4", "a")}
+        << QStringList{"4:a"};
+    QTest::newRow("over-long line ends where a chunk ends")
+        << QStringList{tooLong, tail, Line("Add", "4", "a")} << QStringList{"4:a"};
 }
 
 void TestMDns::replay()

@@ -61,6 +61,7 @@ private slots:
     void nmcliConnections();
     void programPrintsThisMachine();
     void programOutlivesAnEndlessLine();
+    void programMemoryStaysBoundedUnderAFlood();
 };
 
 void TestNetInfoStandIn::unescaping_data()
@@ -180,6 +181,24 @@ void TestNetInfoStandIn::browseTranslation_data()
                                                "-;eth0;IPv4;nas;_ssh._tcp;local@2",
                                                "+;eth0;IPv6;nas;_ssh._tcp;local@2"}
                                 << QStringList{"Add 2 nas", "Rmv 2 nas", "Add 2 nas"};
+    // As many services as avahi-daemon keeps by default are remembered; a
+    // later one is left out (its removal too) until another has gone.
+    QStringList lines;
+    QStringList out;
+    for (int i = 0; i < 4096; ++i) {
+        lines << QString("+;eth0;IPv4;s%1;_ssh._tcp;local@2").arg(i);
+        out << QString("Add 2 s%1").arg(i);
+    }
+    lines << "+;eth0;IPv4;late;_ssh._tcp;local@2"
+          << "+;eth0;IPv6;s1;_ssh._tcp;local@2"
+          << "-;eth0;IPv4;late;_ssh._tcp;local@2"
+          << "+;wlo1;IPv4;s2;_ssh._tcp;local@3"
+          << "-;eth0;IPv4;s0;_ssh._tcp;local@2"
+          << "+;eth0;IPv4;late;_ssh._tcp;local@2"
+          << "+;eth0;IPv4;later;_ssh._tcp;local@2";
+    out << "Rmv 2 s0"
+        << "Add 2 late";
+    QTest::newRow("remembered services are bounded") << lines << out;
 }
 
 void TestNetInfoStandIn::browseTranslation()
@@ -392,6 +411,46 @@ void TestNetInfoStandIn::programOutlivesAnEndlessLine()
     QVERIFY2(peakKiB > 0 && peakKiB < 48 * 1024, qPrintable(QString::number(peakKiB)));
     QCOMPARE(out.count(" Add "), 1);
     QVERIFY(!out.contains("aaaa"));
+}
+
+void TestNetInfoStandIn::programMemoryStaysBoundedUnderAFlood()
+{
+    // An avahi-browse that announces 300,000 services and removes none, then
+    // removes one and announces another, and runs on.
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath("avahi-browse"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nseq 300000 | sed 's/.*/+;lo;IPv4;s&;_ssh._tcp;local/'\n"
+                "printf -- '-;lo;IPv4;s1;_ssh._tcp;local\\n+;lo;IPv4;last;_ssh._tcp;local\\n'\n"
+                "exec sleep 120\n");
+        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", dir.path() + ":" + environment.value("PATH"));
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral(QM_BINARY_DIR "/bin/quillmere-netinfo"), {"dns-sd", "-B", "_ssh._tcp."});
+    QString out;
+    const auto printed = [&] {
+        out += QString::fromUtf8(p.readAllStandardOutput());
+        return out.contains(" last\n");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(printed(), 120000);
+    QFile status(QString("/proc/%1/status").arg(p.processId()));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    qint64 peakKiB = -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    p.kill();
+    p.waitForFinished();
+    QVERIFY2(peakKiB > 0 && peakKiB < 48 * 1024, qPrintable(QString::number(peakKiB)));
+    // The first 4,096 announced, then the removal and the newcomer.
+    QCOMPARE(out.count(" Add "), 4097);
+    QCOMPARE(out.count(" Rmv "), 1);
+    QVERIFY(out.contains(" s4096\n"));
+    QVERIFY(!out.contains(" s4097\n"));
 }
 
 QTEST_GUILESS_MAIN(TestNetInfoStandIn)

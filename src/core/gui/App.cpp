@@ -140,15 +140,26 @@ void App::SaveRegsterServer()
     const AppMainWindow* main = AppMainWindow::Current();
     if (!main)
         return;
-    const QList<ServerInfo> servers = main->WorkingServerList();
+    QList<ServerInfo> servers = main->WorkingServerList();
+    // Saved as it changed: the closing has nothing left to write, and the
+    // backups do not move up for a list the store already holds.
+    if (mSavedServerList && *mSavedServerList == servers)
+        return;
 
     const QString folder = ServerStore::StoreFolder(Globals::GetApplecationDataFolder());
     try {
         ServerStore::Save(folder, servers);
+        mSavedServerList = std::move(servers);
     } catch (const AppException& e) {
         Platform::get().messageBox->showMessage(
             BMString::FormatString(StoreStrings::SaveFailed(), {e.message()}));
     }
+}
+
+void App::RegisteredServerListChanged()
+{
+    mRegServerListIsDirty = true;
+    SaveRegsterServer();
 }
 
 void App::CreateKeyChainHandle()

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class KeyChainHandleCLass;
 
@@ -65,8 +66,14 @@ public:
     bool Event_UnhandledException(const QString& message, int errorNumber);
 
     // Writes the main window's working list to the registered-server store when
-    // the list changed in this run; tells the user when that fails.
+    // the list changed in this run and the store does not hold it yet (a list
+    // that an earlier save of this run wrote is not written again); tells the
+    // user when that fails, and the next save tries again.
     virtual void SaveRegsterServer();
+    // The working list has changed: marks it changed and saves it at once, so
+    // that the change outlives a run that ends without closing the main
+    // window.
+    void RegisteredServerListChanged();
 
     // Writes the command line the option panels describe now into a new
     // executable script chosen in a save dialog, or, with the Option key held,
@@ -106,4 +113,7 @@ private:
     // The steps of Event_Closing, in order.
     void ReleaseKeyChainHandle();
     void CloseBackgroundShell();
+
+    // The list the last successful save of this run wrote.
+    std::optional<QList<ServerInfo>> mSavedServerList;
 };

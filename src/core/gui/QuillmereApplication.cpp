@@ -7,13 +7,27 @@
 #include <QDebug>
 
 namespace {
+// Saves the changed server list before a failure ends the run; a failure of
+// the save itself must not keep the report from being shown.
+void saveBeforeTheEnd(App& app)
+{
+    try {
+        app.SaveRegsterServer();
+    } catch (...) {
+        qCritical("the list of registered servers could not be saved");
+    }
+}
+
 void reportUnhandled(const QString& message, int errorNumber)
 {
     App* app = App::instance();
     bool handled = false;
-    if (app)
+    if (app) {
+        // First, so that the list is kept also when the run is ended while
+        // the report is still shown.
+        saveBeforeTheEnd(*app);
         handled = app->Event_UnhandledException(message, errorNumber);
-    else
+    } else
         qCritical().noquote() << message << errorNumber;
     if (!handled)
         QCoreApplication::exit(QuillmereApplication::UnhandledExitCode);

@@ -1,0 +1,182 @@
+// The application as its executable runs it (the real platform, start-up and
+// shutdown), with a user at it: once the main window shows, the user does
+// what the arguments say, with the mouse and the keys, and the helper prints
+// a line once the window shows it done. The run then goes on until it ends
+// as the application's does, and its exit code is the application's.
+//
+//   remove <id>                  selects the server's row, presses Remove
+//                                Server, then the dialog's Remove; prints
+//                                "removed" once the row has gone
+//   register <id> <server> <user> <path>
+//                                types the four fields of the Basic panel,
+//                                presses Register Server, then the dialog's
+//                                Add; prints "registered" once the row shows
+//   open-remove <id>             selects the server's row and presses Remove
+//                                Server; prints "asking" while the dialog
+//                                asks, and answers nothing
+
+#include "app/Startup.h"
+#include "core/gui/QuillmereApplication.h"
+#include "mainwindow/Window_Main.h"
+#include "panels/AltBGColor_ListBox.h"
+#include "panels/Container_BasicPanel.h"
+#include "platform/gui/WidgetServices.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+void Say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// The dialog of that name while it shows, or null.
+QDialog* ShownDialog(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog && dialog->objectName() == QLatin1String(name) && dialog->isVisible() &&
+            dialog->windowHandle() && dialog->windowHandle()->isExposed())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* RowOf(Window_Main* window, const QString& id)
+{
+    AltBGColor_ListBox* list = window->ListBox_ServerList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->text(0) == id)
+            return list->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+void Click(QWidget* widget, QPoint at = QPoint())
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void Type(QLineEdit* field, const QString& text)
+{
+    Click(field);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// Presses button on a turn of the event loop of its own: a press that opens a
+// modal dialog returns only once the dialog has closed, and the user's ticks
+// must go on meanwhile.
+void Press(QPushButton* button)
+{
+    QTimer::singleShot(0, button, [button] { Click(button); });
+}
+
+// The user's steps, one look at the screen per tick.
+class User : public QObject
+{
+public:
+    explicit User(const QStringList& arguments) : mArguments(arguments)
+    {
+        connect(&mTick, &QTimer::timeout, this, [this] { Look(); });
+        mTick.start(20);
+    }
+
+private:
+    enum class Step
+    {
+        WaitForWindow,
+        PressOpener,
+        Confirm,
+        WaitForList,
+        Done
+    };
+
+    void Look()
+    {
+        Window_Main* window = Window_Main::existing();
+        if (!window)
+            return;
+        const QString what = mArguments.value(0);
+        const QString id = mArguments.value(1);
+        const bool removing = what != QLatin1String("register");
+        switch (mStep) {
+        case Step::WaitForWindow:
+            if (!window->isVisible() || !window->windowHandle() ||
+                !window->windowHandle()->isExposed())
+                return;
+            if (removing) {
+                QTreeWidgetItem* row = RowOf(window, id);
+                if (!row)
+                    return;
+                AltBGColor_ListBox* list = window->ListBox_ServerList();
+                Click(list->viewport(), list->visualItemRect(row).center());
+            } else {
+                Container_BasicPanel* basic = window->Container_BasicPanel1();
+                Type(basic->TF_ID(), id);
+                Type(basic->TF_ServerNameOrIP(), mArguments.value(2));
+                Type(basic->TF_UserName(), mArguments.value(3));
+                Type(basic->TF_ServerPath(), mArguments.value(4));
+            }
+            mStep = Step::PressOpener;
+            return;
+        case Step::PressOpener: {
+            // The button is enabled by the window's timer, as the user sees it.
+            QPushButton* opener = removing ? window->Btn_RemoveServer() : window->Btn_AddServer();
+            if (!opener->isEnabled())
+                return;
+            mStep = Step::Confirm;
+            Press(opener);
+            return;
+        }
+        case Step::Confirm: {
+            QDialog* dialog =
+                ShownDialog(removing ? "Window_ConfiremRemoveServer" : "Window_ConfiremAddServer");
+            if (!dialog)
+                return;
+            if (what == QLatin1String("open-remove")) {
+                mStep = Step::Done;
+                Say("asking");
+                return;
+            }
+            mStep = Step::WaitForList;
+            Press(dialog->findChild<QPushButton*>(removing ? "Btn_OK" : "Btn_Add"));
+            return;
+        }
+        case Step::WaitForList:
+            if (ShownDialog(removing ? "Window_ConfiremRemoveServer" : "Window_ConfiremAddServer"))
+                return;
+            if ((RowOf(window, id) != nullptr) == removing)
+                return;
+            mStep = Step::Done;
+            Say(removing ? "removed" : "registered");
+            return;
+        case Step::Done:
+            return;
+        }
+    }
+
+    QStringList mArguments;
+    QTimer mTick;
+    Step mStep = Step::WaitForWindow;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QuillmereApplication application(argc, argv);
+    Platform::install(createPlatform());
+    User user(application.arguments().mid(1));
+    return RunQuillmere(application);
+}
