@@ -5,6 +5,7 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
 #include "RecordingMountLibrary.h"
+#include "ScriptedChannel.h"
 #include "ServerFixtures.h"
 #include "TestTables.h"
 #include "core/GlobalsShell.h"
@@ -193,7 +194,11 @@ void TestWindowMain::titleAndPlacement()
     Fixture f;
     Window_Main* w = f.window;
     QCOMPARE(w->windowTitle(),
-             QStringLiteral("Quillmere Ver. 2.05.0 (Build 155) ( Use with macFUSE )"));
+             QStringLiteral("Quillmere Ver. %1.%2.%3 (Build %4) ( Use with macFUSE )")
+                 .arg(QUILLMERE_VERSION_MAJOR)
+                 .arg(QUILLMERE_VERSION_MINOR, 2, 10, QLatin1Char('0'))
+                 .arg(QUILLMERE_VERSION_PATCH)
+                 .arg(QUILLMERE_VERSION_BUILD));
     // Centred on the first display (the fake's common desktop).
     const QRect area = *f.fake.displays.area;
     QCOMPARE(w->pos(), MainWindowRules::CentredOrigin(area.size(), w->size()));
@@ -341,20 +346,30 @@ void TestWindowMain::drainTimer()
     f.window->Timer_AsyncShellChore_Action();
     QVERIFY(timer->isActive());
 
-    // A real bash: wait for output, then one tick drains all of it and stops.
+    // Three chunks of start-up output are waiting: one tick drains all of
+    // them, in order, and stops.
     Globals::mFirstShellResLIst.clear();
-    Globals::CreateAsyncShell(ShellProcess::Interactive);
-    Globals::mAsyncShell->StartTimer(50);
-    Globals::mAsyncShell->RequestExecCMD(QStringLiteral("echo drained-$((40+2))"), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(Globals::mAsyncShell->HasShellResponse().first, 10000);
-    QTest::qWait(300);
+    Globals::mAsyncShell = std::make_shared<AsyncShellClass>(ShellProcess::Interactive);
+    ScriptedChannels channels;
+    channels.installIn(*Globals::mAsyncShell);
+    Globals::mAsyncShell->SetBackend(QStringLiteral("bash"));
+    Globals::mAsyncShell->TimerAction(nullptr); // starts the shell
+    QVERIFY(channels.last());
+    const QStringList output{"$ ", "pwd\r\n", "/home/user\r\n$ "};
+    for (const QString& chunk : output)
+        channels.last()->Print(chunk.toUtf8());
+    QCOMPARE(Globals::mAsyncShell->HasShellResponse(), std::make_pair(true, 3));
     f.window->Timer_AsyncShellChore_Action();
     QVERIFY(!timer->isActive());
-    QVERIFY(!Globals::mFirstShellResLIst.isEmpty());
+    QCOMPARE(Globals::mFirstShellResLIst, output);
+    QCOMPARE(Globals::mAsyncShell->HasShellResponse(), std::make_pair(false, 0));
     // Nothing enables it again; later output stays queued in the shell.
+    channels.last()->Print("later");
+    QVERIFY(!timer->isActive());
+    QCOMPARE(Globals::mAsyncShell->HasShellResponse(), std::make_pair(true, 1));
     f.window->Timer_AsyncShellChore_Action();
     QVERIFY(!timer->isActive());
-    Globals::DisposeAsyncShell();
+    Globals::mAsyncShell.reset();
     Globals::mFirstShellResLIst.clear();
 }
 
