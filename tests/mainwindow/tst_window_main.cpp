@@ -173,7 +173,7 @@ void TestWindowMain::openingPlacesPanelsAndMakesWindowObjects()
     QCOMPARE(w->Container_BasicPanel1()->GetHidePos(), QPointF(-1480, 250));
     QCOMPARE(w->Container_ExpeartPanel1()->GetShowPos(), QPointF(20, 250));
     QVERIFY(w->Container_BevelBtn1()->IsBasicPanel());
-    QVERIFY(w->Wrapper());
+    QVERIFY(w->Actions());
     QVERIFY(Globals::mPromptStack);
     QCOMPARE(MainWindowServices::Current(), static_cast<MainWindowServices*>(w));
     QCOMPARE(Window_Main::instance(), w);
@@ -211,7 +211,7 @@ void TestWindowMain::wrapperReadsThePasswordFieldAtEachMount()
     const QString record = scratch.filePath(QStringLiteral("calls"));
     qputenv("QM_RECORDING_MOUNT_FILE", QFile::encodeName(record));
     Fixture f;
-    sshfswrapper* wrapper = f.window->Wrapper();
+    sshfswrapper* wrapper = &f.window->Actions()->Wrapper();
     wrapper->setLibraryFile(RecordingMountLibrary::File);
     wrapper->UserAndHost(QStringLiteral("me@host"));
     wrapper->RemotePath(QStringLiteral("'/srv' "));
@@ -742,8 +742,8 @@ void TestWindowMain::suggestion()
     f.window->GenerateCliantInfoFromServerInfo();
     QCOMPARE(b->TF_MountPoint()->text(), mountPoint);
     QCOMPARE(b->TF_VolumeName()->text(), volume);
-    QCOMPARE(f.window->MountPoint(), mountPoint);
-    QCOMPARE(f.window->mVolumeName, volume);
+    QCOMPARE(f.window->Actions()->MountPoint(), mountPoint);
+    QCOMPARE(f.window->Actions()->VolumeName(), volume);
     QCOMPARE(f.fake.beeper.count, 0);
 
     // A later second gives a later stamp.
@@ -793,7 +793,7 @@ void TestWindowMain::closing()
     QVERIFY(!Globals::mPromptStack);
     QCOMPARE(stack->Count(), 0);
     if (f.window) {
-        QVERIFY(!f.window->Wrapper());
+        QVERIFY(!f.window->Actions());
         QVERIFY(!f.window->Timer_ListBtnManage()->isActive());
         QVERIFY(!f.window->Timer_AsyncShellChore()->isActive());
     }
