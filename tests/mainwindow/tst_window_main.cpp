@@ -176,6 +176,7 @@ void TestWindowMain::openingPlacesPanelsAndMakesWindowObjects()
     QVERIFY(w->Actions());
     QVERIFY(Globals::mPromptStack);
     QCOMPARE(MainWindowServices::Current(), static_cast<MainWindowServices*>(w));
+    QCOMPARE(AppMainWindow::Current(), static_cast<AppMainWindow*>(w));
     QCOMPARE(Window_Main::instance(), w);
 
     QCOMPARE(w->Timer_ListBtnManage()->interval(), 500);
@@ -798,6 +799,10 @@ void TestWindowMain::closing()
         QVERIFY(!f.window->Timer_AsyncShellChore()->isActive());
     }
     QVERIFY(!Window_Main::existing());
+    // Gone for the application object and the panels alike, while its
+    // deletion is still pending.
+    QVERIFY(!AppMainWindow::Current());
+    QVERIFY(!MainWindowServices::Current());
     f.Close();
     QCOMPARE(QFile::exists(f.StoreFile()), changed);
     if (changed) {
