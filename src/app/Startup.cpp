@@ -2,7 +2,6 @@
 
 #include "app/ImagePluginHold.h"
 #include "core/gui/App.h"
-#include "core/gui/AppMainWindow.h"
 #include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/AboutWindow.h"
@@ -92,9 +91,6 @@ private:
 void WireApplication()
 {
     ApplicationAddMenuHandlers();
-    // An action of the application object that needs the main window opens
-    // one when none is open.
-    AppMainWindow::SetMaker([]() -> AppMainWindow* { return Window_Main::instance(); });
     // The About command opens the About window.
     if (App* app = App::instance())
         AboutWindow::AnswerRequestsOf(*app);

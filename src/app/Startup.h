@@ -3,10 +3,9 @@
 class QuillmereApplication;
 
 // The wiring between the application object, the menu bar and the windows:
-// the menu items the application object answers, the maker of the main window
-// for its actions, and the About window answering the application object's
-// About command (the application object must exist). RunQuillmere does it
-// first.
+// the menu items the application object answers, and the About window
+// answering the application object's About command (the application object
+// must exist). RunQuillmere does it first.
 void WireApplication();
 
 // Brings the application up, runs the event loop and brings it down again.

@@ -1,10 +1,7 @@
 #include "mainwindow/PanelsCommandLine.h"
 
-#include "core/gui/BMUtility.h"
-#include "mount/sshfswrapper.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/Container_ExpeartPanel.h"
-#include "panels/DesclosePassword_TextField.h"
 #include "panels/OptionCB_WithTextField.h"
 #include "panels/OptionCheckBox.h"
 
@@ -61,34 +58,6 @@ CommandLine::Input Read(const Container_BasicPanel& basic, const Container_Expea
     if (in.makeAlias)
         in.aliasName = expert.TF_MakeAlias()->text();
     return in;
-}
-
-QLineEdit* FieldAtFault(const Container_BasicPanel& basic, const Container_ExpeartPanel& expert,
-                        bool mountingChecks)
-{
-    for (QLineEdit* field : {basic.TF_ServerNameOrIP(), basic.TF_UserName(), basic.TF_ServerPath(),
-                             basic.TF_MountPoint()}) {
-        const bool userOrServer =
-            field == basic.TF_ServerNameOrIP() || field == basic.TF_UserName();
-        if (BMUtility::IsTextFieldFilled({field}, false) ||
-            (mountingChecks && userOrServer && CommandLine::RefusedUserOrServer(field->text())))
-            return field;
-    }
-    if (mountingChecks && expert.CheckBox_MakeAlias()->isChecked() &&
-        CommandLine::RefusedAliasName(expert.TF_MakeAlias()->text()))
-        return expert.TF_MakeAlias();
-    return nullptr;
-}
-
-void FillWrapper(sshfswrapper& wrapper, const CommandLine::Lines& lines)
-{
-    QStringList& options = wrapper.OptionList();
-    options.clear();
-    wrapper.Command(lines.wrapper.command);
-    wrapper.UserAndHost(lines.wrapper.userAndHost);
-    wrapper.RemotePath(lines.wrapper.remotePath);
-    wrapper.MountPoint(lines.wrapper.mountPoint);
-    options << lines.wrapper.options;
 }
 
 } // namespace PanelsCommandLine

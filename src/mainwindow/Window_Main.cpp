@@ -1,19 +1,14 @@
 #include "mainwindow/Window_Main.h"
 
-#include "core/CommandLine.h"
-#include "core/GlobalsRoutines.h"
 #include "core/GlobalsShell.h"
-#include "core/GlobalsTerminal.h"
 #include "core/TextStrings.h"
 #include "core/gui/App.h"
 #include "core/gui/BMUtility.h"
 #include "core/gui/MainMenuBar.h"
 #include "mainwindow/MainWindowRules.h"
-#include "mainwindow/MountRunner.h"
 #include "mainwindow/PanelsCommandLine.h"
 #include "mainwindow/Window_MainGeometry.h"
 #include "mount/gui/UnMountProcess.h"
-#include "mount/sshfswrapper.h"
 #include "netsearch/gui/Window_SerchLocalNet.h"
 #include "panels/ALTCaptionDesktopButton.h"
 #include "panels/AltBGColor_ListBox.h"
@@ -38,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextEdit>
@@ -98,7 +92,6 @@ Window_Main::Window_Main()
 {
     // First of all, so that controls reaching the main window while it is
     // built find this one.
-    MainWindowServices::Register(this);
     AppMainWindow::Register(this);
 
     setObjectName(QStringLiteral("Window_Main"));
@@ -134,7 +127,7 @@ Window_Main::~Window_Main()
 {
     // The shared menu bar outlives the window.
     MainMenuBar::Release(this);
-    MainWindowServices::Unregister(this);
+    AppMainWindow::Unregister(this);
 }
 
 void Window_Main::CreateControls()
@@ -307,11 +300,6 @@ void Window_Main::ApplyColumnWidths()
         mListBox_ServerList->setColumnWidth(col, usable * ServerListColumnPercent[col] / 100);
 }
 
-sshfswrapper* Window_Main::Wrapper() const
-{
-    return mMount ? mMount->Wrapper() : nullptr;
-}
-
 void Window_Main::SetFocus()
 {
     setFocus(Qt::OtherFocusReason);
@@ -325,12 +313,6 @@ void Window_Main::ShowLocalNetSearch(QWidget* parent)
 QList<ServerInfo> Window_Main::WorkingServerList() const
 {
     return mRegisteredServerList ? *mRegisteredServerList : QList<ServerInfo>();
-}
-
-QString Window_Main::CurrentCommandLine()
-{
-    GatherDatas();
-    return BuildCMDLine().first;
 }
 
 int Window_Main::SelectedServerRow() const
@@ -368,11 +350,9 @@ void Window_Main::Event_Opening()
     if (const std::optional<QRect> area = Platform::get().displays->firstDisplayAvailableArea())
         move(MainWindowRules::PlacedOrigin(*area, frameGeometry().size()));
 
-    // 4. The mount wrapper, reading the password field afresh at each mount.
-    mMount = std::make_unique<MountRunner>(
-        [panel = QPointer<Container_BasicPanel>(mContainer_BasicPanel1)] {
-            return panel ? panel->DesclosePassword_TextField1()->text() : QString();
-        });
+    // 4. The command-line actions with the mount wrapper, which reads the
+    // password field afresh at each mount.
+    mActions = std::make_unique<CommandLineActions>(*this);
 
     // 5. The title with the version.
     if (const App* app = App::instance())
@@ -388,7 +368,7 @@ void Window_Main::Event_Closing()
 {
     if (App* app = App::instance())
         app->SaveRegsterServer();
-    mMount.reset();
+    mActions.reset();
     if (Globals::mPromptStack) {
         Globals::mPromptStack->RemoveAll();
         Globals::mPromptStack.reset();
@@ -399,7 +379,8 @@ void Window_Main::Event_Closing()
 void Window_Main::closeEvent(QCloseEvent* event)
 {
     // Closed once a running mount call is over.
-    if (mMount && mMount->DeferClose(this)) {
+    if (mActions && mActions->IsMounting()) {
+        mMountHold.CloseAfterMount(this);
         event->ignore();
         return;
     }
@@ -478,102 +459,26 @@ void Window_Main::Timer_AsyncShellChore_Action()
 // ---------------------------------------------------------------------------
 // Buttons and result area whose actions build or use the command line
 
-bool Window_Main::RequiredFieldsRefused() const
-{
-    return FieldsRefused(true);
-}
-
-bool Window_Main::FieldsRefused(bool mountingChecks) const
-{
-    Container_BasicPanel* basic = mContainer_BasicPanel1;
-    QLineEdit* atFault =
-        PanelsCommandLine::FieldAtFault(*basic, *mContainer_ExpeartPanel1, mountingChecks);
-    if (!atFault)
-        return false;
-
-    Platform::get().beeper->beep();
-    // The user sees where typing goes: the field's panel comes into view.
-    const bool onBasic = basic->isAncestorOf(atFault);
-    if (onBasic != mContainer_BevelBtn1->IsBasicPanel()) {
-        if (onBasic)
-            mContainer_BevelBtn1->SwipeToBasic();
-        else
-            mContainer_BevelBtn1->SwipeToExpeart();
-    }
-    atFault->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
-void Window_Main::GatherDatas()
-{
-    Container_BasicPanel* basic = mContainer_BasicPanel1;
-    mMountPoint = basic->TF_MountPoint()->text().trimmed();
-    mVolumeName = basic->TF_VolumeName()->text().trimmed();
-}
-
-std::pair<QString, QString> Window_Main::BuildCMDLine()
-{
-    CommandLine::Input in =
-        PanelsCommandLine::Read(*mContainer_BasicPanel1, *mContainer_ExpeartPanel1);
-    if (const App* app = App::instance())
-        in.mountRoot = app->mMountPath;
-    in.mountPoint = mMountPoint;
-    in.volumeName = mVolumeName;
-
-    const CommandLine::Lines lines = CommandLine::Build(in);
-    if (sshfswrapper* wrapper = Wrapper())
-        PanelsCommandLine::FillWrapper(*wrapper, lines);
-    return {lines.quoted, lines.plain};
-}
-
 void Window_Main::Btn_GenerateCmdLine_Pressed()
 {
-    if (RequiredFieldsRefused())
-        return;
-    Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
-    if (expert->CheckBox_SelectConfigFile()->isChecked() &&
-        BMUtility::IsTextFieldFilled({expert->TF_SSHConfigFilePath()}, true))
-        return;
-
-    GatherDatas();
-    mCommandLine = BuildCMDLine();
-    mTF_Rsult->setPlainText(mCommandLine->first);
-    BMUtility::EnableButtons({mBtn_CopyToClipBoard, mBtn_SaveAsShellScript, mBtn_Mount}, true);
+    if (mActions)
+        mActions->GenerateCmdLine();
 }
 
 void Window_Main::TF_Rsult_Opening() {}
 
 void Window_Main::Btn_CopyToClipBoard_Pressed()
 {
-    if (RequiredFieldsRefused())
-        return;
-    CopyCmdLineAndExecTerm(false);
+    if (mActions)
+        mActions->CopyToClipBoard();
 }
 
 void Window_Main::Btn_CopyToClipBoard_Opening() {}
 
-void Window_Main::CopyCmdLineAndExecTerm(bool sendToShell)
-{
-    // Copy is enabled by the first Generate; before it there is no line.
-    if (!mCommandLine)
-        return;
-    const QString line = mCommandLine->first;
-    Globals::CopyToClipboard(line);
-
-    if (mContainer_ExpeartPanel1->CheckBox_ForceStartTerm()->isChecked() && !sendToShell) {
-        if (const App* app = App::instance())
-            Globals::StartTerminal(app->mTerminalPath, app->mTerminalProgram);
-    }
-    if (Platform::get().keys->optionKeyDown() || sendToShell) {
-        if (const std::shared_ptr<AsyncShellClass> shell = Globals::mAsyncShell)
-            shell->RequestExecCMD(line, QString());
-    }
-}
-
 void Window_Main::Btn_SaveAsShellScript_Pressed()
 {
-    if (App* app = App::instance())
-        app->SaveAsShellScript();
+    if (mActions)
+        mActions->SaveAsShellScript();
 }
 
 void Window_Main::Btn_SaveAsShellScript_Opening()
@@ -589,17 +494,8 @@ void Window_Main::Btn_SaveAsShellScript_Closing()
 
 void Window_Main::Btn_Mount_Pressed()
 {
-    // Unmounting uses none of the fields: only their emptiness holds it back.
-    const bool unmount = Platform::get().keys->optionKeyDown();
-    if (FieldsRefused(!unmount))
-        return;
-    if (unmount) {
-        UnMountProcess(Platform::get().folders->volumesFolder(), Globals::mAsyncShell)
-            .ShowUnMountDialog(this);
-        return;
-    }
-    if (mMount)
-        mMount->Mount();
+    if (mActions)
+        mActions->Mount();
 }
 
 void Window_Main::Btn_Mount_Opening()
@@ -611,4 +507,115 @@ void Window_Main::Btn_Mount_Opening()
 void Window_Main::Btn_Mount_Closing()
 {
     mBtn_Mount->AcceptMouseHover(false);
+}
+
+// ---------------------------------------------------------------------------
+// What the command-line actions read and show through the window
+
+void Window_Main::SetVolumeName(const QString& name)
+{
+    if (mActions)
+        mActions->SetVolumeName(name);
+}
+
+QLineEdit* Window_Main::FieldNamed(Field field) const
+{
+    Container_BasicPanel* basic = mContainer_BasicPanel1;
+    Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
+    switch (field) {
+    case Field::TF_ServerNameOrIP:
+        return basic->TF_ServerNameOrIP();
+    case Field::TF_UserName:
+        return basic->TF_UserName();
+    case Field::TF_ServerPath:
+        return basic->TF_ServerPath();
+    case Field::TF_MountPoint:
+        return basic->TF_MountPoint();
+    case Field::TF_VolumeName:
+        return basic->TF_VolumeName();
+    case Field::TF_SSHConfigFilePath:
+        return expert->TF_SSHConfigFilePath();
+    case Field::TF_MakeAlias:
+        return expert->TF_MakeAlias();
+    case Field::DesclosePassword_TextField1:
+        return basic->DesclosePassword_TextField1();
+    }
+    return nullptr;
+}
+
+QString Window_Main::Text(Field field) const
+{
+    const QLineEdit* edit = FieldNamed(field);
+    return edit ? edit->text() : QString();
+}
+
+bool Window_Main::Ticked(Box box) const
+{
+    Container_ExpeartPanel* expert = mContainer_ExpeartPanel1;
+    switch (box) {
+    case Box::CheckBox_SelectConfigFile:
+        return expert->CheckBox_SelectConfigFile()->isChecked();
+    case Box::CheckBox_MakeAlias:
+        return expert->CheckBox_MakeAlias()->isChecked();
+    case Box::CheckBox_ForceStartTerm:
+        return expert->CheckBox_ForceStartTerm()->isChecked();
+    }
+    return false;
+}
+
+CommandLine::Input Window_Main::PanelsInput() const
+{
+    return PanelsCommandLine::Read(*mContainer_BasicPanel1, *mContainer_ExpeartPanel1);
+}
+
+QString Window_Main::MountRoot() const
+{
+    const App* app = App::instance();
+    return app ? app->mMountPath : QString();
+}
+
+TerminalEntry Window_Main::ChosenTerminal() const
+{
+    const App* app = App::instance();
+    return app ? TerminalEntry(app->mTerminalPath, app->mTerminalProgram) : TerminalEntry();
+}
+
+void Window_Main::ShowPanelOf(Field field)
+{
+    QLineEdit* edit = FieldNamed(field);
+    const bool onBasic = mContainer_BasicPanel1->isAncestorOf(edit);
+    if (onBasic == mContainer_BevelBtn1->IsBasicPanel())
+        return;
+    if (onBasic)
+        mContainer_BevelBtn1->SwipeToBasic();
+    else
+        mContainer_BevelBtn1->SwipeToExpeart();
+}
+
+void Window_Main::Focus(Field field)
+{
+    if (QLineEdit* edit = FieldNamed(field))
+        edit->setFocus(Qt::OtherFocusReason);
+}
+
+void Window_Main::ShowCommandLine(const QString& line)
+{
+    mTF_Rsult->setPlainText(line);
+    BMUtility::EnableButtons({mBtn_CopyToClipBoard, mBtn_SaveAsShellScript, mBtn_Mount}, true);
+}
+
+void Window_Main::OpenUnMountDialog()
+{
+    UnMountProcess(Platform::get().folders->volumesFolder(), Globals::mAsyncShell)
+        .ShowUnMountDialog(this);
+}
+
+void Window_Main::MountBusy(bool busy)
+{
+    mMountHold.Busy(busy);
+}
+
+void Window_Main::MountOver()
+{
+    mMountHold.MountOver();
 }

@@ -7,12 +7,15 @@
 // The window is wiring: it lays out its controls, hands the panels their
 // positions, keeps the list buttons' enabled states current, drains the
 // background shell's start-up output, and keeps its working server list and
-// the list box in step. Everything else is the controls' own.
+// the list box in step. What the buttons do with the command line is its
+// CommandLineActions', to which the window lends the panels and its dialogs.
+// Everything else is the controls' own.
 
+#include "core/CommandLineActions.h"
 #include "core/ServerInfo.h"
-#include "core/gui/AppMainWindow.h"
 #include "core/gui/MenuBarItems.h"
 #include "core/gui/SharedWindow.h"
+#include "mainwindow/MountHold.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/Container_ExpeartPanel.h"
 #include "panels/ControlHost.h"
@@ -24,26 +27,22 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
-#include <utility>
 
 class ALTCaptionDesktopButton;
 class AltBGColor_ListBox;
 class Container_BevelBtn;
 class Fence;
-class MountRunner;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
 class QTimer;
-class sshfswrapper;
 
 class Window_Main : public QMainWindow,
                     public ControlHost,
                     public MainWindowServices,
-                    public AppMainWindow,
                     public MenuBarItems,
+                    public CommandLineView,
                     public SharedWindow<Window_Main>
 {
     Q_OBJECT
@@ -127,23 +126,11 @@ public:
     void GenerateCliantInfoFromServerInfo() override;
     // Shows the local-network search window, modal within parent.
     void ShowLocalNetSearch(QWidget* parent) override;
+    // An edit of the Basic panel's volume-name field.
+    void SetVolumeName(const QString& name) override;
 
     // Gives the keyboard focus to the window itself.
     void SetFocus() override;
-
-    // Copies the Basic panel's mount-point and volume-name texts, trimmed,
-    // into the window's properties, from which BuildCMDLine takes them.
-    void GatherDatas();
-    // The command line the panels describe now: (quoted line, plain line),
-    // each in its alias form when the Expert panel asks for an alias. Refills
-    // the mount wrapper with this build's values on the way; the shown line
-    // and the last generated one stay as they are. Run GatherDatas first.
-    std::pair<QString, QString> BuildCMDLine();
-    // Puts the last generated line on the clipboard; launches the chosen
-    // terminal when the Expert panel asks for it and sendToShell is false;
-    // queues the line on the background shell when the Option key is held or
-    // sendToShell is true.
-    void CopyCmdLineAndExecTerm(bool sendToShell);
 
     // The selected row of the server list, or -1.
     int SelectedServerRow() const;
@@ -153,23 +140,11 @@ public:
     std::shared_ptr<QList<ServerInfo>> mRegisteredServerList =
         std::make_shared<QList<ServerInfo>>();
 
-    // What the suggestion and the command-line builder last stored.
-    QString MountPoint() const { return mMountPoint; }
-    // The mount wrapper (null outside the window's opening and closing).
-    sshfswrapper* Wrapper() const;
-
-    // The required-field check of the command-line actions: true, after a
-    // beep and the focus on the first field at fault, when one of the server,
-    // user name, remote path and mount point is empty, when the server or the
-    // user name begins with "-", or when the alias box is ticked and its name
-    // can be no alias. A field on the panel out of view is shown first.
-    bool RequiredFieldsRefused() const override;
-
     // What the application object asks of the main window.
-    QWidget* DialogParent() override { return this; }
     QList<ServerInfo> WorkingServerList() const override;
-    // GatherDatas, then the quoted line of BuildCMDLine.
-    QString CurrentCommandLine() override;
+    // The command-line actions, with the mount wrapper and the last generated
+    // line (null outside the window's opening and closing).
+    CommandLineActions* Actions() override { return mActions.get(); }
 
 protected:
     void Event_Opening() override;
@@ -181,9 +156,21 @@ protected:
     const MainMenuBar* ItemsMenuBar() const override;
 
 private:
-    // RequiredFieldsRefused; without mountingChecks only the four emptiness
-    // checks (the unmount dialog needs no more).
-    bool FieldsRefused(bool mountingChecks) const;
+    // What the command-line actions read and show through the window.
+    QString Text(Field field) const override;
+    bool Ticked(Box box) const override;
+    CommandLine::Input PanelsInput() const override;
+    QString MountRoot() const override;
+    TerminalEntry ChosenTerminal() const override;
+    void ShowPanelOf(Field field) override;
+    void Focus(Field field) override;
+    void ShowCommandLine(const QString& line) override;
+    QWidget* DialogParent() override { return this; }
+    void OpenUnMountDialog() override;
+    void MountBusy(bool busy) override;
+    void MountOver() override;
+    QLineEdit* FieldNamed(Field field) const;
+
     friend class SharedWindow<Window_Main>;
     Window_Main();
     // Opens the new shared window and shows it.
@@ -195,11 +182,10 @@ private:
     void ApplyColumnWidths();
     static QString KeyText(const QKeyEvent& event);
 
-    QString mMountPoint;
-    // The last generated command line: (quoted, plain); none before the first Generate.
-    std::optional<std::pair<QString, QString>> mCommandLine;
-    // The mount wrapper and its call (null outside the window's opening and closing).
-    std::unique_ptr<MountRunner> mMount;
+    // Made by the opening, dropped by the closing.
+    std::unique_ptr<CommandLineActions> mActions;
+    // Input held away while a direct mount runs.
+    MountHold mMountHold;
 
     QWidget* mContent = nullptr;
     QLineEdit* mTF_CmdLineArea = nullptr;

@@ -161,9 +161,10 @@ void Window_Main::GenerateCliantInfoFromServerInfo()
     SetTextShowingStart(
         basic->TF_MountPoint(),
         BMString::FormatString(QStringLiteral("%s-%s"), {name, Globals::GenerateDateTimeString()}));
-    mMountPoint = basic->TF_MountPoint()->text();
-
     SetTextShowingStart(basic->TF_VolumeName(),
                         BMString::FormatString(QStringLiteral("%s@%s"), {name, server->text()}));
-    mVolumeName = basic->TF_VolumeName()->text();
+    if (mActions) {
+        mActions->SetMountPoint(basic->TF_MountPoint()->text());
+        mActions->SetVolumeName(basic->TF_VolumeName()->text());
+    }
 }

@@ -47,7 +47,8 @@ public:
     QStringList& OptionList();
 
     // Where DoMount reads the password: the Basic panel's password field, set
-    // by the main window. Without a source the password is empty.
+    // by the main window's command-line actions. Without a source the password
+    // is empty.
     void setPasswordSource(std::function<QString()> source);
     // The mount library to load: an absolute file, or empty for the library in
     // the frameworks folder.

@@ -275,7 +275,7 @@ void Container_BasicPanel::CheckBox_SelectIconFile_Opening()
 void Container_BasicPanel::TF_VolumeName_TextChanged()
 {
     if (MainWindowServices* window = MainWindowServices::Current())
-        window->mVolumeName = mTF_VolumeName->text();
+        window->SetVolumeName(mTF_VolumeName->text());
 }
 
 bool Container_BasicPanel::TF_MountPoint_KeyDown(const QString& key)

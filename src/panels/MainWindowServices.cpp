@@ -1,6 +1,8 @@
 #include "panels/MainWindowServices.h"
 
-MainWindowServices::~MainWindowServices()
+MainWindowServices::~MainWindowServices() = default;
+
+MainWindowServices* MainWindowServices::Current()
 {
-    Unregister(this);
+    return dynamic_cast<MainWindowServices*>(AppMainWindow::Current());
 }

@@ -3,14 +3,12 @@
 // The panels sit below the windows: they reach their host only through this
 // interface, which the main window (and a test window) implements.
 //
-// The main window implements this interface and registers itself as the
-// first thing its constructor does, so that a control reaching the main
-// window while the window is still being built finds that window and never
-// makes a second one. Callers reach it at each use through Current(), which
-// never creates a window; it answers null before the main window exists and
-// after it is gone. A test window laid out like the main window can stand in.
+// It extends the main window as the application object sees it, and shares
+// its one registration (see AppMainWindow): Current() answers the registered
+// main window when that offers these services, and null otherwise. A test
+// window laid out like the main window can stand in.
 
-#include "core/gui/Registration.h"
+#include "core/gui/AppMainWindow.h"
 
 #include <QString>
 
@@ -18,16 +16,16 @@ class Container_Panel;
 class Container_BevelBtn;
 class QWidget;
 
-class MainWindowServices : public Registration<MainWindowServices>
+class MainWindowServices : public AppMainWindow
 {
 public:
     MainWindowServices() = default;
     MainWindowServices(const MainWindowServices&) = delete;
     MainWindowServices& operator=(const MainWindowServices&) = delete;
-    virtual ~MainWindowServices();
+    ~MainWindowServices() override;
 
-    // Current(), Register() and Unregister(): the registered main window
-    // (see Registration).
+    // The registered main window, or null. Never makes one.
+    static MainWindowServices* Current();
 
     // The embedded Basic and Expert option panels and the switch between them.
     // The main window overrides these with its own control accessors, which
@@ -48,7 +46,7 @@ public:
     // panel's Browse button).
     virtual void ShowLocalNetSearch(QWidget* parent) = 0;
 
-    // The volume name given to the volume-name option; the Basic panel writes
-    // its volume-name field's text into it at every change.
-    QString mVolumeName;
+    // The volume name given to the volume-name option: the Basic panel hands
+    // over its volume-name field's text at every change.
+    virtual void SetVolumeName(const QString& name) = 0;
 };

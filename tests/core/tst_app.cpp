@@ -153,12 +153,28 @@ void TestApp::versionTexts()
 {
     App app;
     app.SetVersionData();
-    QCOMPARE(app.VersionText(), QStringLiteral("(Ver. 2.05.0 Build 155)"));
+    // The numbers are the project's version, as the build gives them.
+    QCOMPARE(app.mMajorVersion, QUILLMERE_VERSION_MAJOR);
+    QCOMPARE(app.mMinorVersion, QUILLMERE_VERSION_MINOR);
+    QCOMPARE(app.mPatchVersion, QUILLMERE_VERSION_PATCH);
+    QCOMPARE(app.mNonReleaseVersion, QUILLMERE_VERSION_BUILD);
+
+    // The minor number has at least two digits, the others none to spare.
+    app.mMajorVersion = 3;
+    app.mMinorVersion = 5;
+    app.mPatchVersion = 1;
+    app.mNonReleaseVersion = 7;
+    QCOMPARE(app.VersionText(), QStringLiteral("(Ver. 3.05.1 Build 7)"));
     app.mMinorVersion = 12;
-    QCOMPARE(app.VersionText(), QStringLiteral("(Ver. 2.12.0 Build 155)"));
-    QCOMPARE(app.mShortVersion, QStringLiteral("2.05.0 (142)"));
+    app.mNonReleaseVersion = 160;
+    QCOMPARE(app.VersionText(), QStringLiteral("(Ver. 3.12.1 Build 160)"));
+
     // The application object's version comes from the same numbers.
-    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("2.05.0"));
+    QCOMPARE(QCoreApplication::applicationVersion(),
+             QStringLiteral("%1.%2.%3")
+                 .arg(QUILLMERE_VERSION_MAJOR)
+                 .arg(QUILLMERE_VERSION_MINOR, 2, 10, QLatin1Char('0'))
+                 .arg(QUILLMERE_VERSION_PATCH));
 }
 
 void TestApp::unhandledExceptionMessage_data()

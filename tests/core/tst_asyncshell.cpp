@@ -240,20 +240,22 @@ void TestAsyncShell::characterSplitBetweenReadsArrivesWhole()
 {
     FakePlatform fake;
     AsyncShellClass shell(ShellProcess::Interactive);
+    ScriptedChannels channels;
+    channels.installIn(shell);
     shell.SetBackend("bash");
-    shell.StartTimer(50);
-    // "パスワード" with its first character cut after two bytes; the pause
-    // makes the two parts arrive in separate reads.
-    shell.RequestExecCMD(
-        "printf '\\343\\203'; sleep 0.3; "
-        "printf '\\221\\343\\202\\271\\343\\203\\257\\343\\203\\274\\343\\203\\211-end\\n'",
-        "");
-    QString out;
+    shell.StartTimer(24 * 3600 * 1000);
+    shell.TimerAction(nullptr); // starts the shell
+    QVERIFY(channels.last());
+
+    // "パスワード" with its first character cut after two bytes: the first
+    // read ends inside that character, the second brings the rest.
     QStringList chunks;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (out += drain(shell, &chunks)).contains(QStringLiteral("パスワード-end")), Wait);
-    QVERIFY(!out.contains(QChar::ReplacementCharacter));
-    QVERIFY(closedCleanly(shell));
+    channels.last()->Print("first-\343\203");
+    drain(shell, &chunks);
+    QCOMPARE(chunks, QStringList{"first-"});
+    channels.last()->Print("\221\343\202\271\343\203\257\343\203\274\343\203\211-end\n");
+    drain(shell, &chunks);
+    QCOMPARE(chunks, (QStringList{"first-", QStringLiteral("パスワード-end\n")}));
 }
 
 void TestAsyncShell::quotedOutsideInputIsOneExactArgument_data()

@@ -363,12 +363,16 @@ void TestMainMenuBar::versionInAboutItem()
     FakePlatform fake;
     App app;
     app.SetVersionData();
+    app.mMajorVersion = 3;
+    app.mMinorVersion = 5;
+    app.mPatchVersion = 1;
+    app.mNonReleaseVersion = 7;
     app.mMenuBar = MainMenuBar::instance();
     QCOMPARE(MainMenuBar::instance()->Item("HelpAboutQuillmere")->text(),
              QStringLiteral("About Quillmere %s"));
     app.Event_Opening();
     QCOMPARE(MainMenuBar::instance()->Item("HelpAboutQuillmere")->text(),
-             QStringLiteral("About Quillmere (Ver. 2.05.0 Build 155)"));
+             QStringLiteral("About Quillmere (Ver. 3.05.1 Build 7)"));
     app.Event_Closing();
 }
 

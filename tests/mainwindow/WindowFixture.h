@@ -65,7 +65,7 @@ public:
         app->mTerminalPath = QStringLiteral("/Applications");
         app->mTerminalProgram = QStringLiteral("iTerm");
         window = Window_Main::instance();
-        window->Wrapper()->setLibraryFile(RecordingLibrary);
+        window->Actions()->Wrapper().setLibraryFile(RecordingLibrary);
     }
     ~Fixture()
     {

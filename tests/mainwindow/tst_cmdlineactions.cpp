@@ -122,8 +122,9 @@ void TestCmdLineActions::generate()
     QVERIFY(f.window->Btn_Mount()->isEnabled());
     f.window->Event_MenuBarSelected();
     QVERIFY(menuItem->isEnabled());
-    QCOMPARE(f.window->mVolumeName, example2 ? QString() : QStringLiteral("Projects"));
-    QCOMPARE(f.window->MountPoint(), example2 ? QStringLiteral("share") : "Projects-now");
+    QCOMPARE(f.window->Actions()->VolumeName(), example2 ? QString() : QStringLiteral("Projects"));
+    QCOMPARE(f.window->Actions()->MountPoint(),
+             example2 ? QStringLiteral("share") : "Projects-now");
     QCOMPARE(f.fake.beeper.count, 0);
 
     // The wrapper was filled on the way; generating again leaves one copy of each option.
@@ -314,7 +315,7 @@ void TestCmdLineActions::copyMatrix()
     f.fake.keys.option = option;
 
     if (toShell)
-        f.window->CopyCmdLineAndExecTerm(true);
+        f.window->Actions()->CopyCmdLineAndExecTerm(true);
     else
         f.window->Btn_CopyToClipBoard_Pressed();
 

@@ -47,7 +47,7 @@ void TestDirectMount::windowKeepsRunningButTakesNoInput()
             return;
         // Inside the call: the window repaints, input is dropped, a second
         // mount is refused however it is asked for.
-        mounting = f.window->Wrapper()->IsMounting();
+        mounting = f.window->Actions()->IsMounting();
         busyCursor = QGuiApplication::overrideCursor() &&
                      QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
         f.window->repaint();
@@ -67,7 +67,7 @@ void TestDirectMount::windowKeepsRunningButTakesNoInput()
     QVERIFY(busyCursor);
     QCOMPARE(f.Mounts().size(), 1);
     QCOMPARE(f.Basic()->TF_UserName()->text(), QStringLiteral("u"));
-    QVERIFY(!f.window->Wrapper()->IsMounting());
+    QVERIFY(!f.window->Actions()->IsMounting());
     QVERIFY(!QGuiApplication::overrideCursor());
     // The result is reported once the call is over, as before.
     QCOMPARE(f.fake.messageBox.shown.size(), 1);
@@ -82,7 +82,7 @@ void TestDirectMount::closingDuringTheCallWaitsForIt()
     bool openDuringCall = false;
     QTimer::singleShot(200, [&] {
         f.window->close();
-        openDuringCall = f.window && !f.window->IsClosed() && f.window->Wrapper();
+        openDuringCall = f.window && !f.window->IsClosed() && f.window->Actions();
     });
     QTest::mouseClick(f.window->Btn_Mount(), Qt::LeftButton);
     QVERIFY(openDuringCall);

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "MenuItemAccessors.h"
 #include "RecordingMountLibrary.h"
+#include "ScriptedChannel.h"
 #include "ServerFixtures.h"
 #include "TestTables.h"
 #include "core/GlobalsShell.h"
@@ -168,9 +169,10 @@ void TestWindowMain::openingPlacesPanelsAndMakesWindowObjects()
     QCOMPARE(w->Container_BasicPanel1()->GetHidePos(), QPointF(-1480, 250));
     QCOMPARE(w->Container_ExpeartPanel1()->GetShowPos(), QPointF(20, 250));
     QVERIFY(w->Container_BevelBtn1()->IsBasicPanel());
-    QVERIFY(w->Wrapper());
+    QVERIFY(w->Actions());
     QVERIFY(Globals::mPromptStack);
     QCOMPARE(MainWindowServices::Current(), static_cast<MainWindowServices*>(w));
+    QCOMPARE(AppMainWindow::Current(), static_cast<AppMainWindow*>(w));
     QCOMPARE(Window_Main::instance(), w);
 
     QCOMPARE(w->Timer_ListBtnManage()->interval(), 500);
@@ -189,7 +191,11 @@ void TestWindowMain::titleAndPlacement()
     Fixture f;
     Window_Main* w = f.window;
     QCOMPARE(w->windowTitle(),
-             QStringLiteral("Quillmere Ver. 2.05.0 (Build 155) ( Use with macFUSE )"));
+             QStringLiteral("Quillmere Ver. %1.%2.%3 (Build %4) ( Use with macFUSE )")
+                 .arg(QUILLMERE_VERSION_MAJOR)
+                 .arg(QUILLMERE_VERSION_MINOR, 2, 10, QLatin1Char('0'))
+                 .arg(QUILLMERE_VERSION_PATCH)
+                 .arg(QUILLMERE_VERSION_BUILD));
     // Centred on the first display (the fake's common desktop).
     const QRect area = *f.fake.displays.area;
     QCOMPARE(w->pos(), MainWindowRules::CentredOrigin(area.size(), w->size()));
@@ -202,7 +208,7 @@ void TestWindowMain::wrapperReadsThePasswordFieldAtEachMount()
     const QString record = scratch.filePath(QStringLiteral("calls"));
     qputenv("QM_RECORDING_MOUNT_FILE", QFile::encodeName(record));
     Fixture f;
-    sshfswrapper* wrapper = f.window->Wrapper();
+    sshfswrapper* wrapper = &f.window->Actions()->Wrapper();
     wrapper->setLibraryFile(RecordingMountLibrary::File);
     wrapper->UserAndHost(QStringLiteral("me@host"));
     wrapper->RemotePath(QStringLiteral("'/srv' "));
@@ -337,20 +343,30 @@ void TestWindowMain::drainTimer()
     f.window->Timer_AsyncShellChore_Action();
     QVERIFY(timer->isActive());
 
-    // A real bash: wait for output, then one tick drains all of it and stops.
+    // Three chunks of start-up output are waiting: one tick drains all of
+    // them, in order, and stops.
     Globals::mFirstShellResLIst.clear();
-    Globals::CreateAsyncShell(ShellProcess::Interactive);
-    Globals::mAsyncShell->StartTimer(50);
-    Globals::mAsyncShell->RequestExecCMD(QStringLiteral("echo drained-$((40+2))"), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(Globals::mAsyncShell->HasShellResponse().first, 10000);
-    QTest::qWait(300);
+    Globals::mAsyncShell = std::make_shared<AsyncShellClass>(ShellProcess::Interactive);
+    ScriptedChannels channels;
+    channels.installIn(*Globals::mAsyncShell);
+    Globals::mAsyncShell->SetBackend(QStringLiteral("bash"));
+    Globals::mAsyncShell->TimerAction(nullptr); // starts the shell
+    QVERIFY(channels.last());
+    const QStringList output{"$ ", "pwd\r\n", "/home/user\r\n$ "};
+    for (const QString& chunk : output)
+        channels.last()->Print(chunk.toUtf8());
+    QCOMPARE(Globals::mAsyncShell->HasShellResponse(), std::make_pair(true, 3));
     f.window->Timer_AsyncShellChore_Action();
     QVERIFY(!timer->isActive());
-    QVERIFY(!Globals::mFirstShellResLIst.isEmpty());
+    QCOMPARE(Globals::mFirstShellResLIst, output);
+    QCOMPARE(Globals::mAsyncShell->HasShellResponse(), std::make_pair(false, 0));
     // Nothing enables it again; later output stays queued in the shell.
+    channels.last()->Print("later");
+    QVERIFY(!timer->isActive());
+    QCOMPARE(Globals::mAsyncShell->HasShellResponse(), std::make_pair(true, 1));
     f.window->Timer_AsyncShellChore_Action();
     QVERIFY(!timer->isActive());
-    Globals::DisposeAsyncShell();
+    Globals::mAsyncShell.reset();
     Globals::mFirstShellResLIst.clear();
 }
 
@@ -682,8 +698,8 @@ void TestWindowMain::suggestion()
     f.window->GenerateCliantInfoFromServerInfo();
     QCOMPARE(b->TF_MountPoint()->text(), mountPoint);
     QCOMPARE(b->TF_VolumeName()->text(), volume);
-    QCOMPARE(f.window->MountPoint(), mountPoint);
-    QCOMPARE(f.window->mVolumeName, volume);
+    QCOMPARE(f.window->Actions()->MountPoint(), mountPoint);
+    QCOMPARE(f.window->Actions()->VolumeName(), volume);
     QCOMPARE(f.fake.beeper.count, 0);
 
     // A later second gives a later stamp.
@@ -747,11 +763,15 @@ void TestWindowMain::closing()
     QVERIFY(!Globals::mPromptStack);
     QCOMPARE(stack->Count(), 0);
     if (f.window) {
-        QVERIFY(!f.window->Wrapper());
+        QVERIFY(!f.window->Actions());
         QVERIFY(!f.window->Timer_ListBtnManage()->isActive());
         QVERIFY(!f.window->Timer_AsyncShellChore()->isActive());
     }
     QVERIFY(!Window_Main::existing());
+    // Gone for the application object and the panels alike, while its
+    // deletion is still pending.
+    QVERIFY(!AppMainWindow::Current());
+    QVERIFY(!MainWindowServices::Current());
     f.Close();
     QCOMPARE(QFile::exists(f.StoreFile()), changed);
     if (changed) {

@@ -408,11 +408,11 @@ void TestBasicPanel::volumeNameFeedsMainWindow()
     auto window = OpenPanelWindow();
     QLineEdit* field = BasicPanel(*window)->TF_VolumeName();
     field->setText(QStringLiteral("  data@host "));
-    QCOMPARE(window->mVolumeName, QStringLiteral("  data@host "));
+    QCOMPARE(window->volumeName, QStringLiteral("  data@host "));
     QTest::keyClicks(field, QStringLiteral(" x"));
-    QCOMPARE(window->mVolumeName, QStringLiteral("  data@host  x"));
+    QCOMPARE(window->volumeName, QStringLiteral("  data@host  x"));
     field->clear();
-    QCOMPARE(window->mVolumeName, QString());
+    QCOMPARE(window->volumeName, QString());
 }
 
 void TestBasicPanel::serverFieldsHoldOnlyStorableText_data()

@@ -2,18 +2,16 @@
 
 #include "core/AppVersion.h"
 #include "core/BMString.h"
-#include "core/FileTypes.h"
+#include "core/CommandLineActions.h"
 #include "core/GlobalsFolders.h"
 #include "core/GlobalsShell.h"
 #include "core/ServerStore.h"
-#include "core/ShellScriptFile.h"
 #include "core/gui/AppMainWindow.h"
 #include "mount/KeyChainHandleCLass.h"
 #include "platform/Platform.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -195,33 +193,10 @@ bool App::Event_UnhandledException(const QString& message, int errorNumber)
 
 bool App::SaveAsShellScript()
 {
-    AppMainWindow* main = AppMainWindow::Obtain();
-    if (!main || main->RequiredFieldsRefused())
-        return false;
-
-    Platform& platform = Platform::get();
-    const bool append = platform.keys->optionKeyDown();
-    auto buildLine = [main] { return main->CurrentCommandLine(); };
-
-    if (append) {
-        FileType startupFiles;
-        startupFiles.name = FileTypeGroup_ShellScript::Any().name;
-        startupFiles.extensions = QStringLiteral("rc;zshrc;bashrc;profile");
-        const QString file = platform.fileDialogs->openFile(main->DialogParent(), QString(),
-                                                            platform.folders->homeFolder(),
-                                                            startupFiles.FilterText(), true);
-        if (file.isEmpty() || !QFileInfo::exists(file))
-            return true;
-        ShellScriptFile::AppendLine(file, buildLine);
-        return true;
-    }
-
-    const QString file = platform.fileDialogs->saveFile(main->DialogParent(), QString(), QString(),
-                                                        QStringLiteral("NoName.sh"));
-    if (file.isEmpty())
-        return true;
-    ShellScriptFile::WriteNewScript(file, buildLine());
-    return true;
+    // The command line is the main window's; without one there is nothing to save.
+    AppMainWindow* main = AppMainWindow::Current();
+    CommandLineActions* actions = main ? main->Actions() : nullptr;
+    return actions && actions->SaveAsShellScript();
 }
 
 bool App::_File_SaveAsShell_Action()

@@ -75,12 +75,13 @@ public:
     // window.
     void RegisteredServerListChanged();
 
-    // Writes the command line the option panels describe now into a new
-    // executable script chosen in a save dialog, or, with the Option key held,
-    // appends it to an existing start-up file chosen in an open dialog that
-    // shows hidden files. False when a required field of the Basic panel is
-    // empty (after the beep and the focus), true otherwise, whether or not a
-    // file was written; a file that can't be written is reported to the user.
+    // The main window's save: writes the command line the option panels
+    // describe now into a new executable script chosen in a save dialog, or,
+    // with the Option key held, appends it to an existing start-up file chosen
+    // in an open dialog that shows hidden files (see CommandLineActions).
+    // False when a required field of the Basic panel is empty (after the beep
+    // and the focus) or no main window is open, true otherwise, whether or not
+    // a file was written; a file that can't be written is reported to the user.
     virtual bool SaveAsShellScript();
 
     // Menu handlers, registered by item name at early start-up.

@@ -1,20 +1,24 @@
 #pragma once
-// What the application object asks of the main window: the working server
-// list to save, and what the "save as shell script" action needs. The
-// application object sits below the windows and knows the main window only
-// through this interface; the main window implements it and registers itself
-// while it lives. The start-up wiring names the maker that opens a main
-// window when an action needs one and none is open.
+// The main window as the layers below the windows see it: the application
+// object asks it for the working server list to save and for its
+// command-line actions (the File menu's save item). The option panels reach
+// it through MainWindowServices, which extends this interface.
+//
+// This is the one registration of the main window: the window registers
+// itself as the first thing its constructor does, so that a control reaching
+// it while it is still being built finds that window and never makes a
+// second one, and unregisters itself when it closes (a closed window is gone
+// for every caller, even while its deletion is pending) or, at the latest,
+// when it is destroyed. Callers reach it at each use through Current(), which
+// never creates a window and answers null before the main window exists and
+// after it is gone.
 
 #include "core/ServerInfo.h"
 #include "core/gui/Registration.h"
 
 #include <QList>
-#include <QString>
 
-#include <functional>
-
-class QWidget;
+class CommandLineActions;
 
 class AppMainWindow : public Registration<AppMainWindow>
 {
@@ -26,19 +30,10 @@ public:
 
     // Current(), Register() and Unregister(): the registered main window
     // (see Registration).
-    // The registered main window; when none is, the one the maker opens
-    // (null without a maker).
-    static AppMainWindow* Obtain();
-    static void SetMaker(std::function<AppMainWindow*()> maker);
 
-    // The window, as the parent of the dialogs the application opens.
-    virtual QWidget* DialogParent() = 0;
     // A copy of the working list of registered servers.
     virtual QList<ServerInfo> WorkingServerList() const = 0;
-    // True, after the beep and the focus on the first field at fault, when a
-    // field the command line needs is empty or holds a value no command line
-    // can carry.
-    virtual bool RequiredFieldsRefused() const = 0;
-    // The quoted command line the option panels describe now.
-    virtual QString CurrentCommandLine() = 0;
+    // What the window does with the command line (null while the window has
+    // none: before its opening and after its closing).
+    virtual CommandLineActions* Actions() = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The one registered implementation of an interface T (the main window as
-// the application object or the panels see it): Current() answers it, or
+// the layers below the windows see it): Current() answers it, or
 // null, and never makes one; a later registration replaces an earlier one.
 // T derives from Registration<T> and unregisters itself in its destructor.
 

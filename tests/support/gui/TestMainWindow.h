@@ -57,6 +57,10 @@ public:
     void GenerateCliantInfoFromServerInfo() override { ++generateCalls; }
     // Opens the real search window, as the main window does.
     void ShowLocalNetSearch(QWidget* parent) override;
+    void SetVolumeName(const QString& name) override { volumeName = name; }
+    // No server list and no command line.
+    QList<ServerInfo> WorkingServerList() const override { return {}; }
+    CommandLineActions* Actions() override { return nullptr; }
 
     // The content area (the window's central widget), 1320 x 720.
     QWidget* Content() const { return mContent; }
@@ -66,6 +70,8 @@ public:
 
     int setFocusCalls = 0;
     int generateCalls = 0;
+    // What the Basic panel last handed over as the volume name.
+    QString volumeName;
     QStringList log;
 
 protected:
