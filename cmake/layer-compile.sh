@@ -39,15 +39,21 @@ layer_name=()
 layer_bans=()
 banned_qt=()
 banned_widgets=()
-while read -r kind a b c; do
+# The table's lines: "src <folder>", "layer <number> <name> [<bans>]",
+# "folder <number> <folder of src/>", "banned <qt|widgets> <folder>".
+while read -r kind rest; do
+    word=${rest%% *}
+    tail=${rest#"$word"}
+    tail=${tail# }
     case $kind in
-    src) src=$a ;;
+    src) src=$rest ;;
     layer)
-        layer_name[a]=$b
-        layer_bans[a]=$c
+        read -r name bans <<<"$tail"
+        layer_name[word]=$name
+        layer_bans[word]=$bans
         ;;
-    folder) folder_layer[$b]=$a ;;
-    banned) [ "$a" = qt ] && banned_qt+=("$b") || banned_widgets+=("$b") ;;
+    folder) folder_layer[$tail]=$word ;;
+    banned) [ "$word" = qt ] && banned_qt+=("$tail") || banned_widgets+=("$tail") ;;
     esac
 done <"$table"
 bans=${layer_bans[own]:-}
@@ -69,9 +75,13 @@ mapfile -t real < <(
         grep -v '^$' | tr '\n' '\0' | xargs -0 -r realpath -m -- | grep -F "${keep[@]}"
 )
 
-faults=()
+# A file of src/ above the layer or of no layer is named each; a banned
+# folder once, by the first of its files the compile read.
+declare -A fault_of=()
+declare -A banned_seen=()
 culprits=()
 for f in "${real[@]}"; do
+    [ -n "${fault_of[$f]-}" ] && continue
     fault=""
     case $f in
     "$src"/*)
@@ -90,7 +100,8 @@ for f in "${real[@]}"; do
         for dir in "${banned[@]}"; do
             case $f in
             "$dir"/*)
-                fault="$own_name may not reach $f"
+                [ -z "${banned_seen[$dir]-}" ] && fault="$own_name may not reach ${dir##*/}: $f"
+                banned_seen[$dir]=1
                 break
                 ;;
             esac
@@ -98,17 +109,17 @@ for f in "${real[@]}"; do
         ;;
     esac
     if [ -n "$fault" ]; then
-        faults+=("$fault")
+        fault_of[$f]=$fault
         culprits+=("$f")
     fi
 done
-((${#faults[@]} == 0)) && exit 0
+((${#culprits[@]} == 0)) && exit 0
 
 rm -f -- "$object" "$depfile"
 echo "${source:-$object}: error: this compile reads what layer $own_name may not include:" >&2
 
-# Where each culprit is first included from: the compiler's include tree
-# (-H), each line "<dots> <file>", one dot per level.
+# How the compile came to each culprit that no other culprit included: the
+# compiler's include tree (-H), each line "<dots> <file>", a dot a level.
 pre=()
 skip=0
 for a in "${args[@]}"; do
@@ -132,23 +143,32 @@ for line in "${tree[@]}"; do
 done
 tree_real=()
 ((${#names[@]})) && mapfile -t tree_real < <(realpath -m -- "${names[@]}")
-for ((k = 0; k < ${#faults[@]}; k++)); do
-    echo "  ${faults[k]}" >&2
-    for ((t = 0; t < ${#tree_real[@]}; t++)); do
-        [ "${tree_real[t]}" = "${culprits[k]}" ] || continue
-        chain=()
-        want=${levels[t]}
-        for ((u = t; u >= 0; u--)); do
-            if ((levels[u] == want)); then
-                chain=("${names[u]}" "${chain[@]}")
-                ((want--))
-            fi
-        done
-        echo "    ${source:-$object}" >&2
-        for c in "${chain[@]}"; do
-            echo "    includes $c" >&2
-        done
-        break
+declare -A first_at=()
+for ((t = ${#tree_real[@]} - 1; t >= 0; t--)); do
+    first_at[${tree_real[t]}]=$t
+done
+for f in "${culprits[@]}"; do
+    echo "  ${fault_of[$f]}" >&2
+    t=${first_at[$f]-}
+    [ -z "$t" ] && continue
+    # The chain of includes down to it, unless a culprit is on it already.
+    chain=()
+    want=${levels[t]}
+    for ((u = t; u >= 0; u--)); do
+        if ((levels[u] == want)); then
+            chain=("${names[u]}" "${chain[@]}")
+            ((want--))
+        fi
+    done
+    shown=1
+    for ((u = 0; u < ${#chain[@]} - 1; u++)); do
+        p=$(realpath -m -- "${chain[u]}")
+        [ -n "${fault_of[$p]-}" ] && shown=0
+    done
+    ((shown)) || continue
+    echo "    ${source:-$object}" >&2
+    for c in "${chain[@]}"; do
+        echo "    includes $c" >&2
     done
 done
 exit 1
