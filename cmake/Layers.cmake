@@ -31,15 +31,20 @@ set(QM_LAYERS
 set(QM_LAYER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/layer-compile.sh)
 
 # Reads the table, makes the include roots and writes the launcher's table
-# (<build>/layers/table). src: the folder the layers' folders are in.
+# (<build>/layers/table-<hash>). src: the folder the layers' folders are in.
 function(qm_layers_init src)
     find_program(QM_BASH bash REQUIRED)
     get_filename_component(src ${src} REALPATH)
     set(root ${CMAKE_BINARY_DIR}/layers)
     set(table "src ${src}\n")
-    # What a layer may not reach: every include folder of Qt, or the Widgets
-    # module's own.
+    # What a layer may not reach: every include folder of Qt (its platform's
+    # too), or the Widgets module's own.
     get_target_property(qt_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+    if(TARGET Qt6::Platform)
+        get_target_property(platform_dirs Qt6::Platform INTERFACE_INCLUDE_DIRECTORIES)
+        list(APPEND qt_dirs ${platform_dirs})
+    endif()
+    list(REMOVE_DUPLICATES qt_dirs)
     get_target_property(widgets_dirs Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
     list(FILTER widgets_dirs INCLUDE REGEX "/QtWidgets$")
     foreach(kind qt widgets)
@@ -73,12 +78,19 @@ function(qm_layers_init src)
         math(EXPR index "${index} + 1")
     endforeach()
     set_property(GLOBAL PROPERTY QM_LAYER_NAMES ${names})
-    file(WRITE ${root}/table "${table}")
+    # The table's name tells its content and the check's own, so that a
+    # change of either changes every compile command and compiles (and
+    # checks) everything again.
+    file(READ ${QM_LAYER_LAUNCHER} check)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QM_LAYER_LAUNCHER})
+    string(SHA1 hash "${table}${check}")
+    string(SUBSTRING ${hash} 0 12 hash)
+    file(WRITE ${root}/table-${hash} "${table}")
 
     # What compiles outside the layers (tests, benchmarks) is checked as
     # above all of them. A launcher of the user's own (ccache) runs inside
     # the check.
-    set(launch ${QM_BASH} ${QM_LAYER_LAUNCHER} ${root}/table)
+    set(launch ${QM_BASH} ${QM_LAYER_LAUNCHER} ${root}/table-${hash})
     set_property(GLOBAL PROPERTY QM_LAYER_LAUNCH ${launch})
     set_property(GLOBAL PROPERTY QM_USER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launch} ${index} -- ${CMAKE_CXX_COMPILER_LAUNCHER} PARENT_SCOPE)
