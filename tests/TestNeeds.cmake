@@ -8,7 +8,7 @@
 #            its folder or of tests/support that it includes
 #   sshd     "sshd" when it starts the loopback sshd
 # tests/CMakeLists.txt reads them when it configures; in script mode this file
-# checks at build time that an edited test still needs the same (see there).
+# reads them again at build time, after an edit (see there).
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     cmake_minimum_required(VERSION 3.25)
@@ -70,16 +70,29 @@ function(qm_test_needs src support_dir widget_dirs out_needs out_files)
     set(${out_files} "${files}" PARENT_SCOPE)
 endfunction()
 
+# Writes text to file unless it holds that already (an unchanged file keeps
+# its time, and nothing configures again).
+function(qm_test_needs_write file text)
+    set(before "")
+    if(EXISTS ${file})
+        file(READ ${file} before)
+    endif()
+    if(NOT before STREQUAL text)
+        file(WRITE ${file} "${text}")
+    endif()
+endfunction()
+
 # Script mode: -DSRC=<test source> -DSUPPORT_DIR=<tests/support>
-# -DWIDGET_DIRS=<dirs, joined with |> -DEXPECT=<needs when configured>
-# -DSTAMP=<a file CMake configures anew after> -DDONE=<file touched when all is well>
+# -DWIDGET_DIRS=<dirs, joined with |> -DOUT=<file of its needs>; OUT.d lists
+# the files read, so that an edit of any of them reads them again.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     string(REPLACE "|" ";" dirs "${WIDGET_DIRS}")
     qm_test_needs(${SRC} ${SUPPORT_DIR} "${dirs}" needs files)
-    if(NOT needs STREQUAL EXPECT)
-        file(TOUCH ${STAMP})
-        message(FATAL_ERROR "${SRC} now needs ${needs} (was ${EXPECT}): "
-                            "build again, and CMake configures the tests anew first.")
-    endif()
-    file(TOUCH ${DONE})
+    qm_test_needs_write(${OUT} "${needs}")
+    string(REPLACE " " "\\ " text "${OUT}:")
+    foreach(f ${SRC} ${files})
+        string(REPLACE " " "\\ " f "${f}")
+        string(APPEND text " ${f}")
+    endforeach()
+    file(WRITE ${OUT}.d "${text}\n")
 endif()

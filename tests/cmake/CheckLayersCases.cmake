@@ -1,86 +1,204 @@
-# Runs the layer check (cmake/CheckLayers.cmake) on small source trees: a
-# clean tree passes, and each way of reaching up the layers is caught.
-#   cmake -DCHECK=<CheckLayers.cmake> -DWORK=<scratch folder> -P CheckLayersCases.cmake
+# Builds a small project laid out as src/ is, with the project's own layers
+# (cmake/Layers.cmake): the clean tree builds, and each way of reaching up
+# the layers fails the build of the target it is in.
+#   cmake -DPROJECT=<project folder> -DWORK=<scratch folder>
+#         -DQT_CORE_DIR=<QtCore's include folder> -P CheckLayersCases.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-# The clean tree: every file includes only its own layer or lower ones.
+set(tree ${WORK}/tree)
+
+# The clean tree: every file includes only its own layer or lower ones, in
+# each spelling the sources use. A header that a case includes from a lower
+# layer includes nothing of its own, so that what stops the build is the
+# check, not a header it cannot find.
 set(clean_files
     "voskel3/Mount.h|#include \"voskel3/Child.h\"\n#include <string>"
     "voskel3/Child.h|#include <vector>"
-    "voskel3/Child.cpp|#include \"Child.h\""
-    "platform/Service.h|#include \"voskel3/Mount.h\"\n#include <QString>"
-    "core/Model.h|#include \"platform/Service.h\"\n#include <QObject>"
-    "core/Model.cpp|#include \"Model.h\"\n#include <core/Model.h>"
-    "mount/Wrapper.h|#include \"../core/Model.h\""
-    "netsearch/StandIn.h|#include <QStringList>"
-    "netsearch/tool/tool.cpp|#include \"netsearch/StandIn.h\"\n#include <QCoreApplication>"
-    "core/gui/Helper.h|#include \"core/Model.h\"\n#include <QWidget>"
+    "voskel3/Child.cpp|#include \"Child.h\"\n#include \"voskel3/Mount.h\""
+    "platform/Service.h|#include \"voskel3/Mount.h\""
+    "platform/Service.cpp|#include \"platform/Service.h\"\n#include <QtCore/qtcore-config.h>"
+    "core/Model.h|#include \"platform/Service.h\""
+    "core/Model.cpp|#include \"Model.h\"\n#include \"core/Model.h\"\n#include <core/Model.h>"
+    "mount/Wrapper.h|#include \"core/Model.h\""
+    "mount/Wrapper.cpp|#include \"Wrapper.h\""
+    "netsearch/StandIn.h|#include <vector>"
+    "netsearch/tool/tool.cpp|#include \"netsearch/StandIn.h\"\nint main() {}"
+    "core/gui/Helper.h|#include \"core/Model.h\""
+    "core/gui/Helper.cpp|#include \"Helper.h\"\n#include <QtWidgets/qtwidgets-config.h>"
     "panels/Panel.h|#include \"core/gui/Helper.h\""
-    "mount/gui/UnMountProcess.h|#include \"../../panels/Panel.h\""
-    "mainwindow/Window_Main.h|#include <mount/gui/UnMountProcess.h>"
-    "netsearch/gui/Search.h|#include \"panels/Panel.h\""
-    "app/Startup.cpp|#include \"mainwindow/Window_Main.h\"")
+    "panels/Panel.cpp|#include \"Panel.h\""
+    "mount/gui/UnMountProcess.h|#define UNMOUNT_PROCESS 1"
+    "mount/gui/UnMountProcess.cpp|#include \"UnMountProcess.h\"\n#include \"panels/Panel.h\""
+    "mainwindow/Window_Main.h|#define WINDOW_MAIN 1"
+    "mainwindow/Window_Main.cpp|#include \"Window_Main.h\""
+    "mainwindow/Actions.cpp|#include <mount/gui/UnMountProcess.h>\n#include \"mainwindow/Window_Main.h\""
+    "netsearch/gui/Search.h|#define SEARCH 1"
+    "netsearch/gui/Search.cpp|#include \"Search.h\"\n#include \"panels/Panel.h\""
+    "app/Startup.cpp|#include \"mainwindow/Window_Main.h\"\n#include \"netsearch/gui/Search.h\"")
 
-# One case per line: name|file|the line added to it.
-set(faulty_cases
-    "relative path up|core/Model.cpp|#include \"../mount/gui/UnMountProcess.h\""
-    "relative path up from a sibling|panels/Panel.h|#include \"../mainwindow/Window_Main.h\""
-    "angle brackets|core/Model.h|#include <mainwindow/Window_Main.h>"
-    "angle brackets, relative|platform/Service.h|#include <core/../panels/Panel.h>"
-    "widgets in core|core/Model.h|#include <QtWidgets/QWidget>"
-    "mount library with Qt|voskel3/Child.cpp|#include <QString>"
-    "mount library with a Qt module|voskel3/Mount.h|#include <QtCore/QObject>"
-    "mount library reaching the platform|voskel3/Child.h|#include \"platform/Service.h\""
-    "mount library, relative path|voskel3/Child.cpp|#include \"../core/Model.h\""
-    "stand-in with widgets|netsearch/tool/tool.cpp|#include <QtWidgets>"
-    "stand-in reaching a window|netsearch/tool/tool.cpp|#include \"netsearch/gui/Search.h\"")
-
-function(write_tree root)
-    file(REMOVE_RECURSE ${root})
-    foreach(entry ${clean_files})
-        string(REPLACE "|" ";" parts "${entry}")
-        list(GET parts 0 path)
-        list(GET parts 1 text)
-        string(REPLACE "\\n" "\n" text "${text}")
-        file(WRITE ${root}/${path} "${text}\n")
+# The build files of the small project: one library per layer, as in src/.
+set(top_cmakelists [=[
+cmake_minimum_required(VERSION 3.25)
+project(LayerCases LANGUAGES C CXX)
+find_package(Qt6 REQUIRED COMPONENTS Core Widgets)
+include(@PROJECT@/cmake/Layers.cmake)
+qm_layers_init(${PROJECT_SOURCE_DIR}/src)
+add_subdirectory(src)
+qm_layers_verify(${PROJECT_SOURCE_DIR}/src)
+]=])
+set(src_cmakelists [=[
+function(lib name layer)
+    set(files)
+    foreach(dir ${ARGN})
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND files ${found})
     endforeach()
+    add_library(${name} STATIC ${files})
+    qm_layer(${name} ${layer})
 endfunction()
+lib(voskel3_impl mountlib voskel3)
+lib(quillmere_platform platform platform)
+target_link_libraries(quillmere_platform PUBLIC voskel3_impl Qt6::Core)
+lib(quillmere_core core core mount netsearch)
+target_link_libraries(quillmere_core PUBLIC quillmere_platform)
+lib(quillmere_ui ui core/gui platform/gui)
+target_link_libraries(quillmere_ui PUBLIC quillmere_core Qt6::Widgets)
+lib(quillmere_panels panels panels)
+target_link_libraries(quillmere_panels PUBLIC quillmere_ui)
+lib(quillmere_windows windows mainwindow mount/gui netsearch/gui)
+target_link_libraries(quillmere_windows PUBLIC quillmere_panels)
+lib(quillmere_app app app)
+target_link_libraries(quillmere_app PUBLIC quillmere_windows)
+add_executable(quillmere-netinfo netsearch/tool/tool.cpp)
+qm_layer(quillmere-netinfo core)
+target_link_libraries(quillmere-netinfo PRIVATE Qt6::Core)
+]=])
 
-function(run_check root out)
-    execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${root} -P ${CHECK}
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
+# One case per line: name|target built|what is caught|file|the text added to
+# it[|file|text ...] (a file that is not in the clean tree is made). What
+# is caught: "layer" (the compile reads a file of a higher layer, of no
+# layer, or a banned header), "unseen" (no include root shows the file),
+# "configure" (a target in no layer). @TREE@ and @QTCORE@ stand for the
+# tree's folder and QtCore's include folder.
+set(up "../mainwindow/Window_Main.h")
+set(faulty_cases
+    "relative path from the source|quillmere_core|layer|core/Model.cpp|#include \"../../src/mainwindow/Window_Main.h\""
+    "relative path from a sibling folder|quillmere_core|layer|core/Model.cpp|#include \"${up}\""
+    "relative path into a window folder below|quillmere_core|layer|mount/Wrapper.cpp|#include \"gui/UnMountProcess.h\""
+    "relative path in a header|quillmere_panels|layer|panels/Panel.h|#include \"${up}\""
+    "angle brackets up from an include root|quillmere_core|layer|core/Model.h|#include <../../../src/mainwindow/Window_Main.h>"
+    "angle brackets up from src|quillmere_core|unseen|core/Model.h|#include <../src/mainwindow/Window_Main.h>"
+    "angle brackets, a higher folder|quillmere_core|unseen|core/Model.h|#include <mainwindow/Window_Main.h>"
+    "a higher folder, quoted|quillmere_platform|unseen|platform/Service.cpp|#include \"core/gui/Helper.h\""
+    "absolute path|quillmere_core|layer|core/Model.cpp|#include \"@TREE@/src/mainwindow/Window_Main.h\""
+    "link from outside src|quillmere_core|layer|core/Model.cpp|#include \"@TREE@/elsewhere/Up.h\""
+    "macro|quillmere_core|layer|core/Model.cpp|#define UP \"${up}\"\n#include UP"
+    "macro of a higher folder|quillmere_core|unseen|core/Model.cpp|#define UP \"mainwindow/Window_Main.h\"\n#include UP"
+    "include split by a backslash line end|quillmere_core|layer|core/Model.cpp|#include \\\n    \"${up}\""
+    "comment inside the directive|quillmere_core|layer|core/Model.cpp|#include /*c*/ \"${up}\""
+    "header in a new folder|quillmere_core|layer|core/Model.cpp|#include \"../shared/Up.h\"|shared/Up.h|#include \"${up}\""
+    "header in a folder of no layer|quillmere_core|layer|core/Model.cpp|#include \"../shared/Plain.h\"|shared/Plain.h|#define PLAIN 1"
+    "file directly in src|quillmere_core|layer|core/Model.cpp|#include \"../Loose.h\"|Loose.h|#define LOOSE 1"
+    "higher folder added to the include folders|quillmere_core|layer|core/Model.cpp|#include \"Window_Main.h\"|CMakeLists.txt|target_include_directories(quillmere_core PRIVATE \${CMAKE_CURRENT_SOURCE_DIR}/mainwindow)"
+    "src added to the include folders|quillmere_core|layer|core/Model.cpp|#include \"mainwindow/Window_Main.h\"|CMakeLists.txt|target_include_directories(quillmere_core PRIVATE \${CMAKE_CURRENT_SOURCE_DIR})"
+    "higher source in a lower library|quillmere_core|layer|CMakeLists.txt|target_sources(quillmere_core PRIVATE mainwindow/Window_Main.cpp)"
+    "target in no layer|quillmere_core|configure|CMakeLists.txt|add_library(stray STATIC core/Model.cpp)"
+    "widgets in core|quillmere_core|layer|core/Model.h|#include <QtWidgets/qtwidgets-config.h>"
+    "widgets in platform|quillmere_platform|layer|platform/Service.h|#include <QtWidgets/qtwidgets-config.h>"
+    "mount library with Qt|voskel3_impl|unseen|voskel3/Child.cpp|#include <QString>"
+    "mount library with a Qt header by its path|voskel3_impl|layer|voskel3/Mount.h|#include \"@QTCORE@/qtcore-config.h\""
+    "mount library reaching the platform|voskel3_impl|layer|voskel3/Child.cpp|#include \"../platform/Service.h\""
+    "mount library, a higher folder|voskel3_impl|unseen|voskel3/Child.cpp|#include \"core/Model.h\""
+    "stand-in with widgets|quillmere-netinfo|layer|netsearch/tool/tool.cpp|#include <QtWidgets/qtwidgets-config.h>"
+    "stand-in reaching a window|quillmere-netinfo|layer|netsearch/tool/tool.cpp|#include \"../gui/Search.h\"")
+
+function(run out)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
     set(${out} ${rc} PARENT_SCOPE)
     set(${out}_text "${text}" PARENT_SCOPE)
 endfunction()
 
-set(failures)
-write_tree(${WORK}/clean)
-run_check(${WORK}/clean rc)
+# Writes the clean text of path (relative to src/), or of every file.
+function(write_clean path)
+    if(path STREQUAL "" OR path STREQUAL "CMakeLists.txt")
+        string(REPLACE "@PROJECT@" "${PROJECT}" top "${top_cmakelists}")
+        file(WRITE ${tree}/CMakeLists.txt "${top}")
+        file(WRITE ${tree}/src/CMakeLists.txt "${src_cmakelists}")
+    endif()
+    foreach(entry ${clean_files})
+        string(REPLACE "|" ";" parts "${entry}")
+        list(POP_FRONT parts p text)
+        if(path STREQUAL "" OR path STREQUAL p)
+            file(WRITE ${tree}/src/${p} "${text}\n")
+        endif()
+    endforeach()
+endfunction()
+
+file(REMOVE_RECURSE ${tree})
+write_clean("")
+file(MAKE_DIRECTORY ${tree}/elsewhere)
+file(CREATE_LINK ${tree}/src/mainwindow/Window_Main.h ${tree}/elsewhere/Up.h SYMBOLIC)
+run(rc ${CMAKE_COMMAND} -S ${tree} -B ${tree}/build -G Ninja)
+if(rc EQUAL 0)
+    run(rc ${CMAKE_COMMAND} --build ${tree}/build)
+endif()
 if(NOT rc EQUAL 0)
-    list(APPEND failures "clean tree refused:\n${rc_text}")
+    message(FATAL_ERROR "the clean tree does not build:\n${rc_text}")
 endif()
 
+set(failures)
 set(n 0)
 foreach(entry ${faulty_cases})
     math(EXPR n "${n} + 1")
+    string(REPLACE "@TREE@" "${tree}" entry "${entry}")
+    string(REPLACE "@QTCORE@" "${QT_CORE_DIR}" entry "${entry}")
     string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 name)
-    list(GET parts 1 path)
-    list(GET parts 2 line)
-    set(root ${WORK}/case${n})
-    write_tree(${root})
-    file(APPEND ${root}/${path} "${line}\n")
-    run_check(${root} rc)
-    if(rc EQUAL 0)
-        list(APPEND failures "not caught: ${name} (${path}: ${line})")
-    elseif(NOT rc_text MATCHES "${path}")
-        list(APPEND failures "caught without naming ${path}: ${name}\n${rc_text}")
+    list(POP_FRONT parts name target caught)
+    # The case's files: its text added to a clean file, or a new file.
+    set(added)
+    set(edited)
+    set(edits ${parts})
+    while(edits)
+        list(POP_FRONT edits path text)
+        if(EXISTS ${tree}/src/${path})
+            file(APPEND ${tree}/src/${path} "${text}\n")
+            list(APPEND edited ${path})
+        else()
+            file(WRITE ${tree}/src/${path} "${text}\n")
+            list(APPEND added ${tree}/src/${path})
+        endif()
+    endwhile()
+    run(rc ${CMAKE_COMMAND} --build ${tree}/build --target ${target})
+    if(caught STREQUAL "layer")
+        set(expected "what layer [a-z ]+ may not include")
+    elseif(caught STREQUAL "unseen")
+        set(expected "No such file or directory")
+    else()
+        set(expected "is in no layer")
     endif()
+    if(rc EQUAL 0)
+        list(APPEND failures "not caught: ${name}")
+    elseif(NOT rc_text MATCHES "${expected}")
+        list(APPEND failures "${name}: failed, but not with \"${expected}\":\n${rc_text}")
+    endif()
+    # Back to the clean tree.
+    if(added)
+        file(REMOVE ${added})
+    endif()
+    foreach(path ${edited})
+        write_clean(${path})
+    endforeach()
 endforeach()
+
+# The clean tree builds again: no case left anything behind.
+run(rc ${CMAKE_COMMAND} --build ${tree}/build)
+if(NOT rc EQUAL 0)
+    list(APPEND failures "the clean tree does not build after the cases:\n${rc_text}")
+endif()
 
 if(failures)
     list(JOIN failures "\n" text)
     message(FATAL_ERROR "${text}")
 endif()
-message(STATUS "clean tree passed; ${n} faulty trees caught")
+message(STATUS "clean tree built; ${n} faulty trees failed as they should")

@@ -390,6 +390,13 @@ void TestNetInfoStandIn::programOutlivesAnEndlessLine()
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", dir.path() + ":" + environment.value("PATH"));
+    // In a sanitized build, AddressSanitizer keeps freed memory aside (up to
+    // 256 MB) to catch its use after free: every piece of the line read and
+    // dropped would stay resident and read as held. The figure below is the
+    // program's own, so the stand-in runs without that store.
+    const QString sanitizer = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS",
+                       (sanitizer.isEmpty() ? "" : sanitizer + ":") + "quarantine_size_mb=0");
     QProcess p;
     p.setProcessEnvironment(environment);
     p.start(QStringLiteral(QM_BINARY_DIR "/bin/quillmere-netinfo"), {"dns-sd", "-B", "_ssh._tcp."});
