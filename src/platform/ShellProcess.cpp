@@ -50,6 +50,17 @@ bool ShellProcess::TerminalReadsHiddenLine() const
     return mChannel && mChannel->ReadsHiddenLine();
 }
 
+TerminalReaders::Reader ShellProcess::ForegroundReading() const
+{
+    return mChannel ? mChannel->ForegroundReading() : TerminalReaders::Reader::Nobody;
+}
+
+void ShellProcess::DiscardUnreadInput()
+{
+    if (mChannel)
+        mChannel->DiscardUnreadInput();
+}
+
 QProcessEnvironment ShellProcess::Environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
