@@ -30,6 +30,10 @@ void PasswordAnswer::Send(const QString& answer)
             earlier->Finish(Outcome::TakenBack);
     mShell->DiscardUnreadInput();
     mShell->WriteLine(answer); // one line end: a second would answer the next prompt
+    // Until it has been read or taken back, the answer is all the terminal
+    // holds: keys typed meanwhile wait, so that they are neither counted as
+    // the answer nor taken back with it.
+    mShell->HoldInput();
     mGroup = group;
     mSince.start();
     mWatch.start();
@@ -39,10 +43,13 @@ void PasswordAnswer::Watch()
 {
     if (!mShell->IsRunning())
         return Finish(Outcome::TakenBack); // the terminal went with the shell
+    // Looked at before the count: a reader that takes the answer and then
+    // sets the terminal back is not taken for a change with the answer left.
+    const bool leave = mShell->ForegroundProcessGroup() != mGroup ||
+                       !mShell->TerminalReadsHiddenLine() || mSince.elapsed() >= TakeBackAfterMs;
     if (mShell->UnreadInput() == 0)
         return Finish(Outcome::Read);
-    if (mShell->ForegroundProcessGroup() != mGroup || !mShell->TerminalReadsHiddenLine() ||
-        mSince.elapsed() >= TakeBackAfterMs) {
+    if (leave) {
         mShell->DiscardUnreadInput();
         Finish(Outcome::TakenBack);
     }
@@ -50,7 +57,10 @@ void PasswordAnswer::Watch()
 
 void PasswordAnswer::Finish(Outcome outcome)
 {
-    mWatch.stop();
+    if (mWatch.isActive()) {
+        mWatch.stop();
+        mShell->ReleaseInput(); // the keys typed meanwhile go on
+    }
     emit Finished(outcome);
     deleteLater();
 }

@@ -14,7 +14,8 @@
 // Once written, the answer is watched: while it is unread, a change of the
 // terminal's foreground or of its setting takes it back from the terminal's
 // input at once, and so does TakeBackAfterMs passing, so that the shell never
-// reads it as a command line.
+// reads it as a command line. Meanwhile what else is written to the shell
+// waits (ShellProcess::HoldInput), and goes on once the answer is settled.
 
 #include <QElapsedTimer>
 #include <QObject>

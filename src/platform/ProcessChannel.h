@@ -38,7 +38,8 @@ public:
     virtual qint64 Pid() const = 0;
     // The bytes written to the process that nothing has read yet; once it has
     // ended, those it never read (0 when that is not known). On a terminal in
-    // line mode, a line not yet ended does not count.
+    // line mode, a line not yet ended does not count; bytes just written
+    // count at once where nothing else waited unread, else a moment later.
     virtual qint64 UnreadInput() const { return 0; }
     // Throws away what was written to the process and has not been read yet
     // (keys typed ahead among it).

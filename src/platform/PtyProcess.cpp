@@ -29,8 +29,10 @@ constexpr qsizetype ReadBudget = 64 * 1024;
 
 // The bytes on the terminal's program side that its reader has not taken.
 // The terminal hands what was written to its line discipline later, from a
-// work queue; polling the program side waits for that hand-over, so that the
-// count holds everything written so far.
+// work queue; polling the program side waits for that hand-over when nothing
+// is there to be read yet, so that then the count holds everything written
+// so far (with input waiting already, bytes written since may still be on
+// their way).
 bool unreadOnTerminal(int slave, int& unread)
 {
     struct pollfd settle = {slave, POLLIN, 0};

@@ -120,6 +120,11 @@ public:
     // Throws away what was written to the running process and that it has
     // not read yet: keys typed ahead, or an answer nobody took.
     void DiscardUnreadInput();
+    // From HoldInput to the matching ReleaseInput, what is written waits
+    // here, in order, and then goes to the process; it is dropped when the
+    // process ends. Bytes held are not yet written (BytesWritten).
+    void HoldInput();
+    void ReleaseInput();
 
     // Makes the channel each Execute runs its process on; by default a
     // PtyProcess in interactive mode and a PlainProcess otherwise. Tests
@@ -141,6 +146,8 @@ private:
     void Deliver(const QByteArray& bytes);
     void Ended(int exitCode, qint64 session);
     void Flush();
+    void HeldKeep(const QByteArray& bytes);
+    void DropHeldInput();
 
     ExecuteModes mMode = Synchronous;
     QString mBackend;
@@ -149,6 +156,8 @@ private:
     int mExitCode = 0;
     qint64 mBytesWritten = 0;
     qint64 mUnreadInput = 0;
+    int mInputHolds = 0;
+    QByteArray mHeldInput;
 
     QStringDecoder mDecoder;
     QString mPending;

@@ -106,9 +106,10 @@ void ConsoleTextArea::TimerAction()
     QString batch;
     int bells = 0;
     for (int i = 0; i < count && batch.size() < MaxCharactersPerTick; ++i) {
-        QString chunk = shell->ReadReturnData();
+        // Whole sequences first (also those cut between chunks, and the
+        // bell that ends a string), then the fixed openings.
+        QString chunk = mPlainText.Take(shell->ReadReturnData(), bells);
         BMUtility::RemoveControlSeq(chunk);
-        chunk = mPlainText.Take(chunk, bells);
         if (ShellPrompts::HoldsPasswordPrompt(chunk))
             mCmdQueue->EnQueue(
                 QVariant::fromValue(PromptEntry(ShellPrompts::PasswordPrompt, chunk)));
