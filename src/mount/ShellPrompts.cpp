@@ -20,11 +20,6 @@ QString TrimLineEnds(const QString& text)
     return text.mid(first, last - first);
 }
 
-bool MayAnswer(qint64 foreground, qint64 shell, bool hiddenLine)
-{
-    return foreground > 0 && shell > 0 && foreground != shell && hiddenLine;
-}
-
 bool AnswerRefused(const QString& answer)
 {
     for (const QChar c : answer) {
@@ -33,6 +28,30 @@ bool AnswerRefused(const QString& answer)
             return true;
     }
     return false;
+}
+
+bool AnswerTooLong(const QString& answer, const QString& lineEnd)
+{
+    // Counted without making a copy of the answer's bytes.
+    const auto utf8Size = [](const QString& text) {
+        qsizetype size = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t code = text.at(i).unicode();
+            if (code < 0x80) {
+                size += 1;
+            } else if (code < 0x800) {
+                size += 2;
+            } else if (QChar::isHighSurrogate(code) && i + 1 < text.size() &&
+                       text.at(i + 1).isLowSurrogate()) {
+                size += 4; // the pair is one character
+                ++i;
+            } else {
+                size += 3;
+            }
+        }
+        return size;
+    };
+    return utf8Size(answer) + utf8Size(lineEnd) > MaxLineBytes;
 }
 
 } // namespace ShellPrompts

@@ -17,17 +17,16 @@ bool HoldsPasswordPrompt(const QString& chunk);
 // tabs and everything inside stay.
 QString TrimLineEnds(const QString& text);
 
-// Whether a password may be written to the shell's terminal now: only while
-// a program other than the shell holds the terminal's foreground (foreground
-// is the terminal's foreground process group, shell the shell's process id)
-// and has set the terminal as a password reader does, echo off and line mode
-// on (hiddenLine). Otherwise the password would show, and the shell would
-// read it as a command line once that program has ended.
-bool MayAnswer(qint64 foreground, qint64 shell, bool hiddenLine);
-
 // Whether answer can't be written as one line: it holds a line end or
 // another control character (below code 32, DEL, or code 128 to 159), which
 // the terminal would take as a key.
 bool AnswerRefused(const QString& answer);
+
+// The longest line a terminal in line mode passes on whole, its line end
+// included: the bytes beyond it are dropped without a word.
+constexpr qsizetype MaxLineBytes = 4095;
+
+// Whether answer, as UTF-8, and lineEnd make a longer line than that.
+bool AnswerTooLong(const QString& answer, const QString& lineEnd);
 
 } // namespace ShellPrompts

@@ -21,7 +21,9 @@ public:
     // child's path as bytes, as the file system gives them; column 0 shows it
     // readably (see NativeText::Readable). The children are counted on worker
     // threads, so a mount that no longer answers holds the list up for
-    // CountLimitMs at most (see FolderListing::ItemCounts).
+    // CountLimitMs at most, and not at all while its count from an earlier
+    // refill is still stuck: it shows UnknownText at once (see
+    // FolderListing::ItemCounts).
     void SearchDirectory();
 
     QString BaseDirectory() const { return mBaseDirectory; }

@@ -64,15 +64,17 @@ struct Listing
     }
     std::vector<QByteArray> paths;
     std::vector<qsizetype> counts;
-    std::size_t next = 0;     // the first child no worker has taken
-    std::size_t answered = 0; // children whose count is in counts
-    int workers = 0;          // this listing's workers still running
+    std::vector<std::size_t> todo; // the children to count, in order
+    std::size_t next = 0;          // the first of todo that no worker has taken
+    std::size_t answered = 0;      // of todo
+    int workers = 0;               // this listing's workers still running
 };
 
-// A count under way, and the listings' children waiting for its answer.
-struct Pending
+// A count under way: since when, and for which listing.
+struct Counting
 {
-    std::vector<std::pair<std::weak_ptr<Listing>, std::size_t>> waiting;
+    Clock::time_point since;
+    const Listing* listing = nullptr;
 };
 
 // What all listings share; one lock guards it and every listing.
@@ -81,7 +83,7 @@ struct Workers
     std::mutex lock;
     std::condition_variable changed;
     int running = 0;
-    std::map<QByteArray, std::shared_ptr<Pending>> busy; // children being counted now
+    std::map<QByteArray, Counting> busy; // children being counted now, one worker each
     std::function<qsizetype(const QByteArray&)> counter;
     bool startFails = false;
 };
@@ -97,30 +99,21 @@ void work(const std::shared_ptr<Listing>& listing)
 {
     Workers& w = workers();
     std::unique_lock<std::mutex> hold(w.lock);
-    while (listing->next < listing->paths.size()) {
-        const std::size_t i = listing->next++;
+    while (listing->next < listing->todo.size()) {
+        const std::size_t i = listing->todo[listing->next++];
         const QByteArray path = listing->paths[i];
-        // A count of the same child still under way (stuck, most likely, on
-        // a mount that does not answer) gives the answer for this one too.
-        const auto under = w.busy.find(path);
-        if (under != w.busy.end()) {
-            under->second->waiting.emplace_back(listing, i);
-            continue;
+        if (w.busy.count(path) == 0) {
+            w.busy.emplace(path, Counting{Clock::now(), listing.get()});
+            const auto counter = w.counter;
+            hold.unlock();
+            const qsizetype count = counter ? counter(path) : countItems(path);
+            hold.lock();
+            w.busy.erase(path);
+            listing->counts[i] = count;
         }
-        auto pending = std::make_shared<Pending>();
-        pending->waiting.emplace_back(listing, i);
-        w.busy.emplace(path, pending);
-        const auto counter = w.counter;
-        hold.unlock();
-        const qsizetype count = counter ? counter(path) : countItems(path);
-        hold.lock();
-        w.busy.erase(path);
-        for (const auto& [waiter, index] : pending->waiting) {
-            if (const std::shared_ptr<Listing> l = waiter.lock()) {
-                l->counts[index] = count;
-                ++l->answered;
-            }
-        }
+        // else: another count of it is under way since this listing began;
+        // it stays Unknown.
+        ++listing->answered;
         w.changed.notify_all();
     }
     --listing->workers;
@@ -128,11 +121,24 @@ void work(const std::shared_ptr<Listing>& listing)
     w.changed.notify_all();
 }
 
+// The counts that have taken stuckAfter or longer, of listing or of all
+// listings (none given), under the lock.
+int stuckCounts(const Listing* listing, Clock::duration stuckAfter)
+{
+    const auto before = Clock::now() - stuckAfter;
+    int stuck = 0;
+    for (const auto& [path, counting] : workers().busy) {
+        if (counting.since <= before && (!listing || counting.listing == listing))
+            ++stuck;
+    }
+    return stuck;
+}
+
 // Starts a worker for listing, under the lock; false when none can be had.
-bool startWorker(const std::shared_ptr<Listing>& listing)
+bool startWorker(const std::shared_ptr<Listing>& listing, Clock::duration stuckAfter)
 {
     Workers& w = workers();
-    if (w.running >= MaxWorkers || w.startFails)
+    if (w.running - stuckCounts(nullptr, stuckAfter) >= MaxWorkers || w.startFails)
         return false;
     try {
         std::thread([listing] { work(listing); }).detach();
@@ -151,15 +157,21 @@ QList<qsizetype> ItemCounts(const QList<QByteArray>& paths, int limitMs)
     auto listing = std::make_shared<Listing>(paths);
     Workers& w = workers();
     std::unique_lock<std::mutex> hold(w.lock);
+    // A child whose earlier count is still under way (stuck, most likely, on
+    // a mount that does not answer) is Unknown at once, without a wait.
+    for (std::size_t i = 0; i < listing->paths.size(); ++i) {
+        if (w.busy.count(listing->paths[i]) == 0)
+            listing->todo.push_back(i);
+    }
+    const std::size_t total = listing->todo.size();
     const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-    // A count that takes longer than this holds the others up: one more
-    // worker goes on with the children left.
+    // A count that takes longer than this is stuck: it holds up the worker
+    // that runs it, and others go on with the children left.
     const auto stall = std::chrono::milliseconds(std::max(limitMs / 8, 1));
-    const std::size_t total = listing->paths.size();
     if (total > 0)
-        startWorker(listing);
+        startWorker(listing, stall);
     while (listing->answered < total) {
-        if (listing->workers == 0 && listing->next < total && !startWorker(listing))
+        if (listing->workers == 0 && listing->next < total && !startWorker(listing, stall))
             break; // nobody to count the rest
         const std::size_t seen = listing->answered;
         const auto until = std::min(deadline, Clock::now() + stall);
@@ -168,8 +180,17 @@ QList<qsizetype> ItemCounts(const QList<QByteArray>& paths, int limitMs)
         });
         if (listing->answered == total || Clock::now() >= deadline)
             break;
-        if (listing->answered == seen && listing->next < total && listing->workers > 0)
-            startWorker(listing);
+        if (listing->answered != seen)
+            continue;
+        // No answer for a while: one worker for each child left, beside
+        // those of this listing that are not stuck, as far as workers may
+        // be had.
+        while (listing->next < total) {
+            const int free = listing->workers - stuckCounts(listing.get(), stall);
+            if (total - listing->next <= static_cast<std::size_t>(std::max(free, 0)) ||
+                !startWorker(listing, stall))
+                break;
+        }
     }
     // Given up: workers still running stop after the child they count now.
     listing->next = total;

@@ -26,13 +26,15 @@ QList<QByteArray> Names(const QString& folder);
 // to limitMs in all: 0 for a child that is not a folder or can't be listed,
 // Unknown for one whose answer did not come back in time.
 //
-// The children are counted one after another by one worker thread; when a
-// count holds it up (a hung mount), another worker takes on the children
-// left. Worker threads are few in the whole process (MaxWorkers at most,
-// those still stuck on a hung mount from earlier listings included), and a
-// child whose earlier count is still stuck is not asked again: it is Unknown
-// at once. A worker that cannot be had (the cap, or a thread that cannot be
-// started) leaves the children nobody counts Unknown.
+// A child whose earlier count is still under way (a hung mount, most likely)
+// is not asked again: it is Unknown at once, and nothing waits for it. The
+// others are counted one after another by one worker thread; when a count
+// holds that up, more workers take on the children left, one for each as far
+// as workers may be had. Worker threads that are not stuck are MaxWorkers at
+// most in the whole process; a stuck one (its count has taken an eighth of
+// limitMs or longer) keeps its thread, never more than one per child, and
+// leaves its place to another worker. A worker that cannot be had (the cap, or a
+// thread that cannot be started) leaves the children nobody counts Unknown.
 constexpr qsizetype Unknown = -1;
 constexpr int MaxWorkers = 8;
 QList<qsizetype> ItemCounts(const QList<QByteArray>& paths, int limitMs);

@@ -7,6 +7,8 @@
 // Every process runs in a session of its own. Close hands that session to
 // the SessionReaper and returns at once.
 
+#include "platform/TerminalReaders.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QProcessEnvironment>
@@ -35,8 +37,13 @@ public:
     // The running process's id (its session's id too), or 0.
     virtual qint64 Pid() const = 0;
     // The bytes written to the process that nothing has read yet; once it has
-    // ended, those it never read (0 when that is not known).
+    // ended, those it never read (0 when that is not known). On a terminal in
+    // line mode, a line not yet ended does not count; bytes just written
+    // count at once where nothing else waited unread, else a moment later.
     virtual qint64 UnreadInput() const { return 0; }
+    // Throws away what was written to the process and has not been read yet
+    // (keys typed ahead among it).
+    virtual void DiscardUnreadInput() {}
     // The process group that holds the terminal's foreground now (the
     // process's own id while it reads the terminal itself), or 0 when the
     // process has no terminal.
@@ -45,6 +52,12 @@ public:
     // echo off and line mode on (false without a terminal). An idle line
     // editor has echo off too, but reads key by key.
     virtual bool ReadsHiddenLine() const { return false; }
+    // Whether a process of the terminal's foreground group waits in a read
+    // of the terminal now (see TerminalReaders; Nobody without a terminal).
+    virtual TerminalReaders::Reader ForegroundReading() const
+    {
+        return TerminalReaders::Reader::Nobody;
+    }
 
 signals:
     // Output (standard output and error together) as it arrives.

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,6 +26,19 @@ namespace {
 // The bytes one read notification takes at most, so that a flood of output
 // cannot hold up the event loop.
 constexpr qsizetype ReadBudget = 64 * 1024;
+
+// The bytes on the terminal's program side that its reader has not taken.
+// The terminal hands what was written to its line discipline later, from a
+// work queue; polling the program side waits for that hand-over when nothing
+// is there to be read yet, so that then the count holds everything written
+// so far (with input waiting already, bytes written since may still be on
+// their way).
+bool unreadOnTerminal(int slave, int& unread)
+{
+    struct pollfd settle = {slave, POLLIN, 0};
+    ::poll(&settle, 1, 0);
+    return ::ioctl(slave, FIONREAD, &unread) == 0;
+}
 } // namespace
 
 PtyProcess::PtyProcess(QObject* parent) : ProcessChannel(parent) {}
@@ -223,7 +238,7 @@ bool PtyProcess::Reap()
     // What it printed last is still in the terminal, and what it never read.
     Read();
     int unread = 0;
-    if (mSlave >= 0 && ::ioctl(mSlave, FIONREAD, &unread) == 0)
+    if (mSlave >= 0 && unreadOnTerminal(mSlave, unread))
         mUnread = unread + mWriteBuffer.size();
     Release();
     emit ended(code, session);
@@ -246,9 +261,16 @@ void PtyProcess::Release()
 qint64 PtyProcess::UnreadInput() const
 {
     int unread = 0;
-    if (mPid > 0 && mSlave >= 0 && ::ioctl(mSlave, FIONREAD, &unread) == 0)
+    if (mPid > 0 && mSlave >= 0 && unreadOnTerminal(mSlave, unread))
         return unread + mWriteBuffer.size();
     return mUnread;
+}
+
+void PtyProcess::DiscardUnreadInput()
+{
+    WipeBuffer();
+    if (mSlave >= 0)
+        ::tcflush(mSlave, TCIFLUSH);
 }
 
 void PtyProcess::Poll()
@@ -295,4 +317,13 @@ bool PtyProcess::ReadsHiddenLine() const
     if (mMaster < 0 || ::tcgetattr(mMaster, &modes) != 0)
         return false;
     return !(modes.c_lflag & ECHO) && (modes.c_lflag & ICANON);
+}
+
+TerminalReaders::Reader PtyProcess::ForegroundReading() const
+{
+    struct stat terminal = {};
+    const qint64 group = ForegroundGroup();
+    if (group <= 0 || mSlave < 0 || ::fstat(mSlave, &terminal) != 0)
+        return TerminalReaders::Reader::Nobody;
+    return TerminalReaders::GroupReading(group, terminal.st_rdev);
 }

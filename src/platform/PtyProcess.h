@@ -31,8 +31,10 @@ public:
     void Close() override;
     qint64 Pid() const override { return mPid; }
     qint64 UnreadInput() const override;
+    void DiscardUnreadInput() override;
     qint64 ForegroundGroup() const override;
     bool ReadsHiddenLine() const override;
+    TerminalReaders::Reader ForegroundReading() const override;
 
 private:
     void Read();

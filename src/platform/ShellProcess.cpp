@@ -50,6 +50,17 @@ bool ShellProcess::TerminalReadsHiddenLine() const
     return mChannel && mChannel->ReadsHiddenLine();
 }
 
+TerminalReaders::Reader ShellProcess::ForegroundReading() const
+{
+    return mChannel ? mChannel->ForegroundReading() : TerminalReaders::Reader::Nobody;
+}
+
+void ShellProcess::DiscardUnreadInput()
+{
+    if (mChannel)
+        mChannel->DiscardUnreadInput();
+}
+
 QProcessEnvironment ShellProcess::Environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -94,6 +105,7 @@ void ShellProcess::Execute(const QString& command, const QString& parameter)
     mDecoder = QStringDecoder(QStringDecoder::Utf8);
     mBytesWritten = 0;
     mUnreadInput = 0;
+    DropHeldInput(); // it was meant for the process that ended
     if (mMode == Interactive)
         StartTerminal(line);
     else
@@ -218,9 +230,49 @@ void ShellProcess::Write(const QString& text)
     if (!mChannel || !mChannel->IsRunning())
         return;
     QByteArray bytes = text.toUtf8();
-    mBytesWritten += bytes.size();
-    mChannel->Write(bytes);
+    if (mInputHolds > 0) {
+        HeldKeep(bytes);
+    } else {
+        mBytesWritten += bytes.size();
+        mChannel->Write(bytes);
+    }
     SecretWipe::wipe(bytes);
+}
+
+void ShellProcess::HoldInput()
+{
+    ++mInputHolds;
+}
+
+void ShellProcess::ReleaseInput()
+{
+    if (mInputHolds == 0 || --mInputHolds > 0)
+        return;
+    if (!mHeldInput.isEmpty() && mChannel && mChannel->IsRunning()) {
+        mBytesWritten += mHeldInput.size();
+        mChannel->Write(mHeldInput);
+    }
+    DropHeldInput();
+}
+
+// What waits may be typed keys of a password: it is wiped as it goes, and
+// grows into a fresh block only after the old one has been wiped.
+void ShellProcess::HeldKeep(const QByteArray& bytes)
+{
+    if (mHeldInput.size() + bytes.size() > mHeldInput.capacity()) {
+        QByteArray larger;
+        larger.reserve(std::max<qsizetype>(2 * (mHeldInput.size() + bytes.size()), 256));
+        larger.append(mHeldInput);
+        SecretWipe::wipe(mHeldInput);
+        mHeldInput.swap(larger);
+    }
+    mHeldInput.append(bytes);
+}
+
+void ShellProcess::DropHeldInput()
+{
+    SecretWipe::wipe(mHeldInput);
+    mHeldInput.truncate(0);
 }
 
 void ShellProcess::WriteLine(const QString& text)
@@ -243,6 +295,7 @@ bool ShellProcess::IsRunning()
 
 void ShellProcess::Close()
 {
+    DropHeldInput();
     if (mChannel) {
         mChannel->Close();
         mChannel.reset();

@@ -36,6 +36,7 @@
 #include <QStringDecoder>
 
 #include "platform/SessionReaper.h"
+#include "platform/TerminalReaders.h"
 
 #include <functional>
 #include <memory>
@@ -102,6 +103,9 @@ public:
     // Interactive mode: whether the terminal is set as a program reading a
     // password sets it, echo off and line mode on (see ProcessChannel).
     bool TerminalReadsHiddenLine() const;
+    // Interactive mode: whether a process of the terminal's foreground group
+    // waits in a read of the terminal now (see TerminalReaders).
+    TerminalReaders::Reader ForegroundReading() const;
     // The exit status of the last process that ended (-1 when it was killed).
     int ExitCode() const { return mExitCode; }
     // The line end that WriteLine adds.
@@ -113,6 +117,14 @@ public:
     // those the last process never read before it ended (see
     // ProcessChannel::UnreadInput).
     qint64 UnreadInput() const;
+    // Throws away what was written to the running process and that it has
+    // not read yet: keys typed ahead, or an answer nobody took.
+    void DiscardUnreadInput();
+    // From HoldInput to the matching ReleaseInput, what is written waits
+    // here, in order, and then goes to the process; it is dropped when the
+    // process ends. Bytes held are not yet written (BytesWritten).
+    void HoldInput();
+    void ReleaseInput();
 
     // Makes the channel each Execute runs its process on; by default a
     // PtyProcess in interactive mode and a PlainProcess otherwise. Tests
@@ -134,6 +146,8 @@ private:
     void Deliver(const QByteArray& bytes);
     void Ended(int exitCode, qint64 session);
     void Flush();
+    void HeldKeep(const QByteArray& bytes);
+    void DropHeldInput();
 
     ExecuteModes mMode = Synchronous;
     QString mBackend;
@@ -142,6 +156,8 @@ private:
     int mExitCode = 0;
     qint64 mBytesWritten = 0;
     qint64 mUnreadInput = 0;
+    int mInputHolds = 0;
+    QByteArray mHeldInput;
 
     QStringDecoder mDecoder;
     QString mPending;

@@ -91,6 +91,8 @@ public:
         std::function<bool()> when;
         // Submitted with the Return key instead of a click.
         bool byReturn = false;
+        // Run at once after the submit.
+        std::function<void()> after = {};
     };
 
     explicit Answerer(QList<Answer> answers) : mAnswers(std::move(answers))
@@ -123,6 +125,8 @@ private:
             QTest::keyClick(dialog->TextField_Password(), Qt::Key_Return);
         else
             QTest::mouseClick(dialog->Btn_Submit(), Qt::LeftButton);
+        if (answer.after)
+            answer.after();
         ++answered;
     }
 

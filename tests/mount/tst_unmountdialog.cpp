@@ -14,6 +14,7 @@
 #include "mount/gui/Window_UnMountDialog.h"
 #include "panels/DirectoryListBox.h"
 #include "platform/FolderListing.h"
+#include "platform/TerminalReaders.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -46,15 +48,19 @@ private slots:
     void hostileFolderNamesReachUmountExactly();
     void controlCharacterInNameIsRefused_data();
     void controlCharacterInNameIsRefused();
+    void hungCountsHoldFewThreads_data();
     void hungCountsHoldFewThreads();
     void threadThatCannotStartCountsAsHung();
     void passwordReachesOnlyAProgramThatReads_data();
     void passwordReachesOnlyAProgramThatReads();
+    void keysTypedWhileAnAnswerWaitsAreKept();
     void twoPromptsInARowOpenOneDialogAfterTheOther();
     void oneDialogPerChunkAndOneAtATime();
     void closingStopsTheConsoleAndDestroysTheDialog();
     void keysInTheConsoleGoToTheShell_data();
     void keysInTheConsoleGoToTheShell();
+    void consoleShowsPlainText_data();
+    void consoleShowsPlainText();
 
 private:
     QString Volume(const QString& name, int items = 1) const;
@@ -293,19 +299,41 @@ int threadCount()
 }
 } // namespace
 
+void TestUnmountDialog::hungCountsHoldFewThreads_data()
+{
+    QTest::addColumn<int>("hung");
+    QTest::newRow("two hung mounts") << 2;
+    QTest::newRow("more hung mounts than workers") << FolderListing::MaxWorkers + 2;
+}
+
 // Volumes whose mounts no longer answer: however often the list is updated,
-// the threads stuck on them stay few, and the other volumes are counted.
+// each holds one thread at most, the other volumes are counted, and a volume
+// whose earlier count is still stuck is unknown at once: the update does not
+// wait for it, even when it answers meanwhile.
 void TestUnmountDialog::hungCountsHoldFewThreads()
 {
-    Volume("hung one");
-    Volume("hung two");
+    QFETCH(int, hung);
+    for (int i = 0; i < hung; ++i)
+        Volume(QStringLiteral("hung %1").arg(i));
     Volume("fine", 2);
-    // Counting a "hung" volume blocks until the test ends.
+    Volume("also fine", 3);
+    // Counting a "hung" volume blocks until the test releases it; counting
+    // "fine" releases them once the test says so.
     std::mutex lock;
     std::condition_variable released;
     bool release = false;
+    std::atomic<bool> fineReleases{false};
+    const auto releaseAll = [&] {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            release = true;
+        }
+        released.notify_all();
+    };
     FolderListing::Testing::SetCounter([&](const QByteArray& path) -> qsizetype {
-        if (path.contains("hung")) {
+        if (path.endsWith("/fine") && fineReleases)
+            releaseAll();
+        if (path.contains("/hung")) {
             std::unique_lock<std::mutex> hold(lock);
             released.wait(hold, [&] { return release; });
         }
@@ -314,27 +342,41 @@ void TestUnmountDialog::hungCountsHoldFewThreads()
             .size();
     });
     const auto unblock = qScopeGuard([&] {
-        {
-            const std::lock_guard<std::mutex> hold(lock);
-            release = true;
-        }
-        released.notify_all();
+        releaseAll();
         QTRY_COMPARE_WITH_TIMEOUT(FolderListing::Testing::RunningWorkers(), 0, Wait);
         FolderListing::Testing::SetCounter({});
     });
+    const auto checkRows = [&] {
+        QCOMPARE(Row("fine")->text(1), QStringLiteral("2"));
+        QCOMPARE(Row("also fine")->text(1), QStringLiteral("3"));
+        for (int i = 0; i < hung; ++i)
+            QCOMPARE(Row(QStringLiteral("hung %1").arg(i))->text(1),
+                     DirectoryListBox::UnknownText());
+    };
 
     const int before = threadCount();
-    Open();
-    for (int update = 0; update < 8; ++update) {
+    Open(); // the first count
+    checkRows();
+    if (QTest::currentTestFailed())
+        return;
+    for (int update = 0; update < 4; ++update) {
         QTest::mouseClick(mDialog->Button_Update(), Qt::LeftButton);
-        QCOMPARE(Row("fine")->text(1), QStringLiteral("2"));
-        QCOMPARE(Row("hung one")->text(1), DirectoryListBox::UnknownText());
-        QCOMPARE(Row("hung two")->text(1), DirectoryListBox::UnknownText());
-        QVERIFY2(threadCount() - before <= FolderListing::MaxWorkers,
+        checkRows();
+        if (QTest::currentTestFailed())
+            return;
+        // One stuck thread for each hung volume, and the workers that
+        // counted the others, which end.
+        QVERIFY2(threadCount() - before <= hung + FolderListing::MaxWorkers,
                  qPrintable(QStringLiteral("%1 threads more after %2 updates")
                                 .arg(threadCount() - before)
                                 .arg(update + 1)));
+        QTRY_COMPARE_WITH_TIMEOUT(FolderListing::Testing::RunningWorkers(), hung, Wait);
     }
+    // The hung mounts answer while the list is filled again: the update has
+    // not waited for them.
+    fineReleases = true;
+    QTest::mouseClick(mDialog->Button_Update(), Qt::LeftButton);
+    checkRows();
 }
 
 // A thread that cannot be started leaves the count unknown, as for a hung
@@ -353,52 +395,117 @@ void TestUnmountDialog::threadThatCannotStartCountsAsHung()
 
 void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
 {
-    QTest::addColumn<QString>("command"); // typed into the shell
+    QTest::addColumn<QString>("command");    // typed into the shell
+    QTest::addColumn<bool>("closed");        // its programs can't be looked into
+    QTest::addColumn<QString>("typedFirst"); // keys typed ahead of the answer
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("then");   // typed once the answer is in
     QTest::addColumn<QByteArray>("got"); // what the program recorded
     QTest::addColumn<QString>("notice"); // the console's line, or none
+    // A program that waits on the pipe "hold" goes on when the test opens it
+    // (once the answer is in, and at the end).
     // The prompts are put together so that the typed lines do not hold them.
     const QString readSecret =
         "bash -c 'read -s -p \"Pass\"\"word: \" pw; printf %s \"$pw\" > got'";
     // Typed with blanks around it and sent with Return: it arrives trimmed.
     QTest::newRow("a program reads without echo")
-        << readSecret << "  s3cret word " << QString() << QByteArray("s3cret word") << QString();
+        << readSecret << false << QString() << "  s3cret word " << QString()
+        << QByteArray("s3cret word") << QString();
     // A prompt printed by the shell itself while nothing reads: the answer
     // would run as a command line.
-    QTest::newRow("the shell reads") << "printf '%s%s:\\n' Pass word"
-                                     << "touch GATE_CANARY" << QString() << QByteArray()
-                                     << Window_CliantPasswordDialog::DroppedNotice();
+    QTest::newRow("the shell reads")
+        << "printf '%s%s:\\n' Pass word" << false << QString() << "touch GATE_CANARY" << QString()
+        << QByteArray() << Window_CliantPasswordDialog::DroppedNotice();
     // A program holds the terminal but reads nothing, echo on: the answer
     // would show, and run once the program has ended (it ends when the test
     // makes the file "release").
     QTest::newRow("echo on while a program holds the terminal")
-        << "printf '%s%s: ' Pass word; until [ -e release ]; do sleep 0.05; done"
-        << "touch GATE_CANARY"
+        << "printf '%s%s: ' Pass word; until [ -e release ]; do sleep 0.05; done" << false
+        << QString() << "touch GATE_CANARY"
         << "" << QByteArray() << Window_CliantPasswordDialog::DroppedNotice();
+    // Echo left off and line mode on (as a password reader that was killed
+    // leaves them), and nobody reads: the program in front opens the pipe
+    // "hold" and waits there until the test releases it. Written then, the
+    // answer would wait in the terminal and run once the shell is back.
+    const QString echoLeftOff = "stty -echo; printf '%s%s: ' Pass word; cat hold; stty echo";
+    QTest::newRow("echo left off, nobody reads")
+        << echoLeftOff << false << QString() << "touch GATE_CANARY" << QString() << QByteArray()
+        << Window_CliantPasswordDialog::DroppedNotice();
+    // The same where the program can't be looked into (as a set-user-ID
+    // program of another user): the answer is written, and taken back when
+    // nothing has read it.
+    QTest::newRow("echo left off, nobody reads, closed to us")
+        << echoLeftOff << true << QString() << "touch GATE_CANARY" << QString() << QByteArray()
+        << Window_CliantPasswordDialog::TakenBackNotice();
+    // ... and taken back as soon as another program has the terminal: the
+    // test releases the first wait as soon as the answer is in.
+    QTest::newRow("closed to us, the terminal changes hands")
+        << "stty -echo; printf '%s%s: ' Pass word; cat hold; cat hold; stty echo" << true
+        << QString() << "touch GATE_CANARY" << QString() << QByteArray()
+        << Window_CliantPasswordDialog::TakenBackNotice();
+    // Keys typed into the console before the dialog opened wait unread in
+    // the terminal: the program gets the answer alone.
+    QTest::newRow("keys typed ahead") << readSecret << false << "s3c"
+                                      << "s3cret" << QString() << QByteArray("s3cret") << QString();
+    // The shell's own read is a reader like any other.
+    QTest::newRow("the shell's own read -s")
+        << "read -s -p \"Pass\"\"word: \" pw; printf %s \"$pw\" > got" << false << QString()
+        << "s3cret" << QString() << QByteArray("s3cret") << QString();
     // A pasted second line would run as a command after the first answered.
-    QTest::newRow("line feed in the answer") << readSecret << "s3cret\ntouch GATE_CANARY"
-                                             << "typed later" << QByteArray("typed later")
-                                             << Window_CliantPasswordDialog::RefusedNotice();
+    QTest::newRow("line feed in the answer")
+        << readSecret << false << QString() << "s3cret\ntouch GATE_CANARY"
+        << "typed later" << QByteArray("typed later")
+        << Window_CliantPasswordDialog::RefusedNotice();
+    // A terminal line holds 4095 bytes with its line end; beyond that it
+    // would cut the answer short. The longest line passes whole.
+    QTest::newRow("an answer too long")
+        << readSecret << false << QString() << QString(4095, QLatin1Char('x'))
+        << QString(4094, QLatin1Char('y')) << QByteArray(4094, 'y')
+        << Window_CliantPasswordDialog::TooLongNotice();
 }
 
 void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
 {
     QFETCH(QString, command);
+    QFETCH(bool, closed);
+    QFETCH(QString, typedFirst);
     QFETCH(QString, answer);
     QFETCH(QString, then);
     QFETCH(QByteArray, got);
     QFETCH(QString, notice);
+    TerminalReaders::Testing::SetClosed(closed);
+    const auto open = qScopeGuard([] { TerminalReaders::Testing::SetClosed(false); });
+    const QByteArray hold = QFile::encodeName(mLab->path() + "/hold");
+    QCOMPARE(::mkfifo(hold.constData(), 0600), 0);
     StartShell(mLab->path());
     Open();
     ConsoleTextArea* console = mDialog->TextArea_console();
-    Answerer user({{answer, {}, true}});
+    const auto typeAhead = [&] {
+        if (!typedFirst.isEmpty())
+            Globals::mAsyncShell->Write(typedFirst); // as the console sends keys
+        return true;
+    };
+    const std::function<void()> releaseHold = [hold] {
+        const int holder = ::open(hold.constData(), O_WRONLY | O_NONBLOCK);
+        if (holder >= 0)
+            ::close(holder); // the program waiting on it goes on
+    };
+    const bool releasedAtOnce = command.count(QLatin1String("cat hold")) > 1;
+    Answerer user(
+        {{answer, typeAhead, true, releasedAtOnce ? releaseHold : std::function<void()>()}});
     Type(command);
     QTRY_COMPARE_WITH_TIMEOUT(user.answered, 1, Wait);
     QVERIFY(user.prompts.first().contains("Password:"));
+    const auto lines = [console] { return console->toPlainText().split(QLatin1Char('\n')); };
+    // The notice comes on a line of its own; a password taken back is so
+    // before the program in front ends.
+    if (!notice.isEmpty())
+        QTRY_VERIFY2_WITH_TIMEOUT(lines().contains(notice), qPrintable(console->toPlainText()),
+                                  Wait);
     QFile release(mLab->path() + "/release");
     QVERIFY(release.open(QIODevice::WriteOnly));
     release.close();
+    releaseHold();
     if (!then.isEmpty())
         Type(then);
     const QString record = mLab->path() + "/got";
@@ -406,16 +513,45 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
         // The redirection makes the file before the program writes to it.
         QTRY_COMPARE_WITH_TIMEOUT(FileBytes(record), got, Wait);
     }
-    QVERIFY(ConsoleReached(console, "AFTER_GATE"));
+    QVERIFY2(ConsoleReached(console, "AFTER_GATE"), qPrintable(console->toPlainText()));
     const QString shown = console->toPlainText();
     for (const QString& line : {Window_CliantPasswordDialog::DroppedNotice(),
-                                Window_CliantPasswordDialog::RefusedNotice()})
+                                Window_CliantPasswordDialog::RefusedNotice(),
+                                Window_CliantPasswordDialog::TooLongNotice(),
+                                Window_CliantPasswordDialog::TakenBackNotice()})
         QCOMPARE(shown.contains(line), line == notice);
     QVERIFY(!QFile::exists(mLab->path() + "/GATE_CANARY"));
     // Nothing of the answer shows.
-    QVERIFY2(!shown.contains("s3cret") && !shown.contains("GATE_CANARY") &&
-                 !shown.contains("typed later"),
+    QVERIFY2(!shown.contains("s3c") && !shown.contains("GATE_CANARY") &&
+                 !shown.contains("typed later") && !shown.contains("xxxx") &&
+                 !shown.contains("yyyy"),
              qPrintable(shown));
+}
+
+// Keys typed while an answer waits to be read are not taken back with it:
+// they reach the terminal after it.
+void TestUnmountDialog::keysTypedWhileAnAnswerWaitsAreKept()
+{
+    TerminalReaders::Testing::SetClosed(true);
+    const auto open = qScopeGuard([] { TerminalReaders::Testing::SetClosed(false); });
+    const QByteArray hold = QFile::encodeName(mLab->path() + "/hold");
+    QCOMPARE(::mkfifo(hold.constData(), 0600), 0);
+    StartShell(mLab->path());
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    Answerer user({{"touch GATE_CANARY", {}, true, [] { Type("echo TYPED''_AFTER"); }}});
+    Type("stty -echo; printf '%s%s: ' Pass word; cat hold; stty echo");
+    QTRY_COMPARE_WITH_TIMEOUT(user.answered, 1, Wait);
+    const auto lines = [console] { return console->toPlainText().split(QLatin1Char('\n')); };
+    QTRY_VERIFY_WITH_TIMEOUT(lines().contains(Window_CliantPasswordDialog::TakenBackNotice()),
+                             Wait);
+    const int holder = ::open(hold.constData(), O_WRONLY | O_NONBLOCK);
+    QVERIFY(holder >= 0);
+    ::close(holder);
+    QTRY_VERIFY2_WITH_TIMEOUT(lines().contains("TYPED_AFTER"), qPrintable(console->toPlainText()),
+                              Wait);
+    QVERIFY(ConsoleReached(console, "AFTER_KEYS"));
+    QVERIFY(!QFile::exists(mLab->path() + "/GATE_CANARY"));
 }
 
 void TestUnmountDialog::twoPromptsInARowOpenOneDialogAfterTheOther()
@@ -485,20 +621,26 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<bool>("focusLeaves");
-    QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << QByteArray("a")
-                            << false;
+    // What the console shows when the terminal echoes the bytes sent back
+    // as they are.
+    QTest::addColumn<QString>("echoShown");
+    QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << QByteArray("a") << false
+                            << "a";
     QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << QByteArray("\n")
-                            << false;
+                            << false << "\n";
     // Completion in the shell.
-    QTest::newRow("tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << QByteArray("\t")
-                         << false;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << QByteArray("\t") << false
+                         << "";
     QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                               << QByteArray("\x1b[Z") << false;
+                               << QByteArray("\x1b[Z") << false << "";
     QTest::newRow("ctrl+tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                              << QByteArray() << true;
+                              << QByteArray() << true << "";
     QTest::newRow("ctrl+shift+tab")
         << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
-        << QByteArray() << true;
+        << QByteArray() << true << "";
+    // Escape is a key for the shell, and closes nothing.
+    QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << QByteArray("\x1b")
+                            << false << "";
 }
 
 void TestUnmountDialog::keysInTheConsoleGoToTheShell()
@@ -507,6 +649,7 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QByteArray, sent);
     QFETCH(bool, focusLeaves);
+    QFETCH(QString, echoShown);
     Globals::CreateAsyncShell(ShellProcess::Interactive);
     ScriptedChannels channels;
     channels.installIn(*Globals::mAsyncShell);
@@ -522,7 +665,74 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell()
     QTest::keyClick(console, Qt::Key(key), modifiers);
     QCOMPARE(channels.last()->written, sent);
     QCOMPARE(console->hasFocus(), !focusLeaves);
+    QVERIFY(mDialog->isVisible());
     QVERIFY(console->toPlainText().isEmpty());
+
+    // The echo, and a mark after it: once the mark shows, the echo has. (A
+    // character beyond ASCII: after a lone ESC, any other would end a
+    // sequence.)
+    const QString mark = QStringLiteral("\u00b7");
+    channels.last()->Print(sent);
+    channels.last()->Print(mark.toUtf8());
+    QTRY_VERIFY(console->toPlainText().endsWith(mark));
+    QCOMPARE(console->toPlainText(), echoShown + mark);
+}
+
+void TestUnmountDialog::consoleShowsPlainText_data()
+{
+    // The pieces of output, each read by itself, and what the console shows.
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    const auto row = [](const char* tag, QList<QByteArray> pieces, const char* shown, int beeps) {
+        QTest::newRow(tag) << pieces << QString::fromUtf8(shown) << beeps;
+    };
+    row("a bell and a colour", {"A\aB\x1b[0mC\n"}, "ABC\n", 1);
+    // What bash rings for Tab with nothing to complete, or Shift+Tab.
+    row("bells alone", {"\a", "\a\a"}, "", 1);
+    // The line editor's redraw: erase to the line's end, cursor moves.
+    row("line editor's redraw", {"$ ls\r\x1b[K$ ls -l\x1b[C\x1b[2D\n"}, "$ ls$ ls -l\n", 0);
+    // Strings end with a bell (which then rings nothing) or with ESC \.
+    row("a window title", {"\x1b]0;user@host: ~\aX\n"}, "X\n", 0);
+    row("strings ended by ESC \\", {"\x1b]2;t\x1b\\X\x1bP1$r0m\x1b\\Y\x1b_app\x1b\\Z\n"}, "XYZ\n",
+        0);
+    row("sequences cut between reads",
+        {"A\x1b", "[1;31", "mB\xc3", "\xa9\x1b]0;ti", "tle\x1b", "\\C\x1b", "(BD\n"},
+        "AB\xc3\xa9"
+        "CD\n",
+        0);
+    row("short ESC sequences",
+        {"\x1b(B\x1b"
+         "7\x1b"
+         "8\x1b=\x1b>E\n"},
+        "E\n", 0);
+    row("other control characters", {"F\x01\x0e\x7f\x1bZ\x1a G\n"}, "F G\n", 0);
+    // The control sequence opener as one character (U+009B).
+    row("single-character opener",
+        {"\xc2\x9b"
+         "31mH\xc2\x9d"
+         "0;t\aI\n"},
+        "HI\n", 0);
+}
+
+void TestUnmountDialog::consoleShowsPlainText()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    Globals::CreateAsyncShell(ShellProcess::Interactive);
+    ScriptedChannels channels;
+    channels.installIn(*Globals::mAsyncShell);
+    Globals::mAsyncShell->TimerAction(nullptr); // starts the (scripted) shell
+    QVERIFY(channels.last());
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    for (const QByteArray& piece : pieces)
+        channels.last()->Print(piece);
+    channels.last()->Print("|"); // once it shows, everything before it has
+    QTRY_VERIFY(console->toPlainText().endsWith(QLatin1Char('|')));
+    QCOMPARE(console->toPlainText(), shown + QLatin1Char('|'));
+    QCOMPARE(mFake->beeper.count, beeps);
 }
 
 QTEST_MAIN(TestUnmountDialog)

@@ -17,6 +17,7 @@
 #include "panels/DirectoryListBox.h"
 #include "platform/AppStandIns.h"
 #include "platform/DesktopServices.h"
+#include "platform/FolderListing.h"
 #include "voskel3/voskel3.h"
 
 #include <QDir>
@@ -265,7 +266,8 @@ void TestUnmountEndToEnd::rootUnmountsThroughTheWindow()
         };
         QTRY_VERIFY_WITH_TIMEOUT(updatedToEmpty(), Wait);
         // A mount whose sshfs does not answer holds the list up for a bounded
-        // time only, and stays selectable.
+        // time only, and stays selectable; while that count is still stuck,
+        // it is unknown at once.
         const pid_t sshfs = sshfsServing(point);
         QVERIFY(sshfs > 0);
         ::kill(sshfs, SIGSTOP);
@@ -274,8 +276,10 @@ void TestUnmountEndToEnd::rootUnmountsThroughTheWindow()
         ::kill(sshfs, SIGCONT);
         QVERIFY(Row(dialog, point));
         QCOMPARE(Row(dialog, point)->text(1), DirectoryListBox::UnknownText());
+        // Once the stuck count has come back, the next update counts it.
+        QTRY_COMPARE_WITH_TIMEOUT(FolderListing::Testing::RunningWorkers(), 0, Wait);
         QTest::mouseClick(dialog->Button_Update(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Row(dialog, point)->text(1), DirectoryListBox::EmptyText(), Wait);
+        QCOMPARE(Row(dialog, point)->text(1), DirectoryListBox::EmptyText());
         UnmountRow(dialog, point);
     });
     QVERIFY(!QTest::currentTestFailed());

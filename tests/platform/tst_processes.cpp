@@ -1,14 +1,18 @@
-// The process pieces of the platform: the plain-process runner and the
-// session reaper that ends what a process started, hang-up first, kill after
-// the grace, without making the caller wait.
+// The process pieces of the platform: the plain-process runner, the session
+// reaper that ends what a process started, hang-up first, kill after the
+// grace, without making the caller wait, and what the pseudo-terminal tells
+// of its reader and of the input nobody has read.
 
 #include "ProcessProbe.h"
 #include "ScriptedChannel.h"
 #include "platform/PlainProcess.h"
+#include "platform/PtyProcess.h"
 #include "platform/SessionReaper.h"
 #include "platform/ShellProcess.h"
+#include "platform/TerminalReaders.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -66,6 +70,9 @@ private slots:
     void plainProcessCloseEndsItsSession();
     void closeEndsAnEarlierSessionOnlyWhileItIsStillHeld_data();
     void closeEndsAnEarlierSessionOnlyWhileItIsStillHeld();
+    void terminalTellsWhoReadsIt_data();
+    void terminalTellsWhoReadsIt();
+    void unreadInputCountsWhatWasJustWritten();
 };
 
 void TestProcesses::reaperEndsASessionInTheBackground_data()
@@ -173,6 +180,67 @@ void TestProcesses::closeEndsAnEarlierSessionOnlyWhileItIsStillHeld()
     SessionReaper::SignalSession(leader, SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(collected(leader), Wait);
     QTRY_VERIFY_WITH_TIMEOUT(SessionReaper::LiveMembers(leader).isEmpty(), Wait);
+}
+
+void TestProcesses::terminalTellsWhoReadsIt_data()
+{
+    using Reader = TerminalReaders::Reader;
+    QTest::addColumn<QString>("script"); // run by bash on the terminal, after READY
+    QTest::addColumn<bool>("closed");    // its processes can't be looked into
+    QTest::addColumn<Reader>("reader");
+    QTest::newRow("reads the terminal") << "read x" << false << Reader::Reads;
+    QTest::newRow("reads it through /dev/tty") << "read x < /dev/tty" << false << Reader::Reads;
+    QTest::newRow("reads a pipe") << "read x < <(sleep 2008)" << false << Reader::Nobody;
+    QTest::newRow("sleeps") << "exec sleep 2009" << false << Reader::Nobody;
+    // A wait for several descriptors at once may be a wait for the terminal.
+    QTest::newRow("waits with a time limit") << "read -t 2010 x" << false << Reader::MayRead;
+    // As a set-user-ID program of another user is to a normal user.
+    QTest::newRow("reads, closed to us") << "read x" << true << Reader::MayRead;
+    QTest::newRow("sleeps, closed to us") << "exec sleep 2011" << true << Reader::MayRead;
+}
+
+void TestProcesses::terminalTellsWhoReadsIt()
+{
+    using Reader = TerminalReaders::Reader;
+    QFETCH(QString, script);
+    QFETCH(bool, closed);
+    QFETCH(Reader, reader);
+    const auto open = qScopeGuard([] { TerminalReaders::Testing::SetClosed(false); });
+    PtyProcess terminal;
+    QByteArray out;
+    connect(&terminal, &ProcessChannel::bytesArrived, this, [&](const QByteArray& b) { out += b; });
+    QVERIFY(terminal.Start("/bin/bash", {"-c", "echo READY; " + script},
+                           QProcessEnvironment::systemEnvironment()));
+    QTRY_VERIFY_WITH_TIMEOUT(out.contains("READY"), Wait);
+    // Asleep where it stays: a thread that sleeps, seen from outside.
+    TerminalReaders::Testing::SetClosed(true);
+    QTRY_COMPARE_WITH_TIMEOUT(terminal.ForegroundReading(), Reader::MayRead, Wait);
+    TerminalReaders::Testing::SetClosed(closed);
+    QTRY_COMPARE_WITH_TIMEOUT(terminal.ForegroundReading(), reader, Wait);
+    QCOMPARE(terminal.ForegroundReading(), reader);
+    terminal.Close();
+}
+
+// Written bytes reach the terminal's reader side a moment later: where
+// nothing else waits unread they count at once, and they can be thrown away
+// again.
+void TestProcesses::unreadInputCountsWhatWasJustWritten()
+{
+    PtyProcess terminal;
+    QByteArray out;
+    connect(&terminal, &ProcessChannel::bytesArrived, this, [&](const QByteArray& b) { out += b; });
+    QVERIFY(terminal.Start("/bin/bash", {"-c", "stty -echo; echo READY; exec sleep 2012"},
+                           QProcessEnvironment::systemEnvironment()));
+    QTRY_VERIFY_WITH_TIMEOUT(out.contains("READY"), Wait);
+    for (int round = 0; round < 20; ++round) {
+        terminal.Write("abc\n");
+        QCOMPARE(terminal.UnreadInput(), 4);
+        terminal.Write("de\n");
+        QTRY_COMPARE_WITH_TIMEOUT(terminal.UnreadInput(), 7, Wait);
+        terminal.DiscardUnreadInput();
+        QCOMPARE(terminal.UnreadInput(), 0);
+    }
+    terminal.Close();
 }
 
 QTEST_GUILESS_MAIN(TestProcesses)

@@ -4,6 +4,7 @@
 #include "core/gui/BMUtility.h"
 #include "mount/ShellPrompts.h"
 #include "mount/gui/Window_CliantPasswordDialog.h"
+#include "platform/Platform.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -69,6 +70,7 @@ void ConsoleTextArea::AppendText(const QString& text)
     for (const QChar c : text) {
         if (c == QLatin1Char('\r'))
             continue;
+        mAtLineStart = c == QLatin1Char('\n');
         if (c == QLatin1Char('\n') && ++mLinesInBlock < LinesPerBlock) {
             shown += QChar(QChar::LineSeparator);
             continue;
@@ -85,6 +87,11 @@ void ConsoleTextArea::AppendText(const QString& text)
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
+void ConsoleTextArea::AppendNotice(const QString& line)
+{
+    AppendText((mAtLineStart ? QString() : QStringLiteral("\n")) + line + QLatin1Char('\n'));
+}
+
 void ConsoleTextArea::TimerAction()
 {
     AsyncShellClass* shell = Globals::mAsyncShell.get();
@@ -97,8 +104,11 @@ void ConsoleTextArea::TimerAction()
     // flood of output a tick stops at MaxCharactersPerTick and leaves the
     // rest, in order, to the next ones, so that the window never stalls.
     QString batch;
+    int bells = 0;
     for (int i = 0; i < count && batch.size() < MaxCharactersPerTick; ++i) {
-        QString chunk = shell->ReadReturnData();
+        // Whole sequences first (also those cut between chunks, and the
+        // bell that ends a string), then the fixed openings.
+        QString chunk = mPlainText.Take(shell->ReadReturnData(), bells);
         BMUtility::RemoveControlSeq(chunk);
         if (ShellPrompts::HoldsPasswordPrompt(chunk))
             mCmdQueue->EnQueue(
@@ -106,6 +116,8 @@ void ConsoleTextArea::TimerAction()
         batch += chunk;
     }
     AppendText(batch);
+    if (bells > 0)
+        Platform::get().beeper->beep();
 }
 
 void ConsoleTextArea::TimerCmdAction()
@@ -121,15 +133,30 @@ void ConsoleTextArea::TimerCmdAction()
     QPointer<ConsoleTextArea> self(this);
     mDialogOpen = true;
     Window_CliantPasswordDialog* dialog = Window_CliantPasswordDialog::instance();
-    connect(dialog, &Window_CliantPasswordDialog::PasswordDropped, this, [this] {
-        AppendText(Window_CliantPasswordDialog::DroppedNotice() + QLatin1Char('\n'));
-    });
-    connect(dialog, &Window_CliantPasswordDialog::PasswordRefused, this, [this] {
-        AppendText(Window_CliantPasswordDialog::RefusedNotice() + QLatin1Char('\n'));
-    });
+    connect(dialog, &Window_CliantPasswordDialog::AnswerGiven, this,
+            [this](PasswordAnswer* answer) {
+                connect(answer, &PasswordAnswer::Finished, this,
+                        [this](PasswordAnswer::Outcome outcome) { TellOutcome(outcome); });
+            });
     dialog->exec();
     if (self)
         mDialogOpen = false;
+}
+
+void ConsoleTextArea::TellOutcome(PasswordAnswer::Outcome outcome)
+{
+    switch (outcome) {
+    case PasswordAnswer::Outcome::Read:
+        return;
+    case PasswordAnswer::Outcome::Refused:
+        return AppendNotice(Window_CliantPasswordDialog::RefusedNotice());
+    case PasswordAnswer::Outcome::TooLong:
+        return AppendNotice(Window_CliantPasswordDialog::TooLongNotice());
+    case PasswordAnswer::Outcome::Dropped:
+        return AppendNotice(Window_CliantPasswordDialog::DroppedNotice());
+    case PasswordAnswer::Outcome::TakenBack:
+        return AppendNotice(Window_CliantPasswordDialog::TakenBackNotice());
+    }
 }
 
 bool ConsoleTextArea::Event_KeyDown(const QString& key)
@@ -164,6 +191,8 @@ QString ConsoleTextArea::KeyText(const QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
     default:
         return event.text();
     }

@@ -1,16 +1,21 @@
 #pragma once
 // A small terminal on the background shell: a fast timer copies the shell's
 // output into the area, cleaned of terminal control strings and shown as
-// plain text, and watches it for password prompts; a slow timer turns each
-// prompt seen into a password dialog; keys typed into the area go to the
-// shell instead of into the text, so what the user sees of typing is what the
-// shell prints back. Tab and Shift+Tab go to the shell too (a tab, and the
-// terminal's back-tab); Ctrl+Tab moves the focus on.
+// plain text (escape sequences and control characters are left out, not
+// interpreted; a bell rings once for the bells of one tick), and watches it
+// for password prompts; a slow timer turns each prompt seen into a password
+// dialog; keys typed into the area go to the shell instead of into the text,
+// so what the user sees of typing is what the shell prints back. Tab and
+// Shift+Tab go to the shell too (a tab, and the terminal's back-tab), and so
+// does Escape; Ctrl+Tab moves the focus on. The console's own notices (what
+// became of a password) start on a line of their own.
 //
 // Each output chunk that holds a prompt queues one entry, and no second
 // password dialog opens while one is open. The text only grows at its end.
 
 #include "core/Preemptive.h"
+#include "mount/PasswordAnswer.h"
+#include "mount/PlainTerminalText.h"
 #include "panels/ControlHost.h"
 
 #include <QPlainTextEdit>
@@ -39,6 +44,8 @@ public:
 
     // Adds text at the end and brings the end into view.
     void AppendText(const QString& text);
+    // Adds line (with a line end) on a line of its own.
+    void AppendNotice(const QString& line);
 
     // The key handler: writes key (its text) to the background shell; answers
     // true (the key never enters the text).
@@ -64,6 +71,8 @@ private:
     void TimerAction();
     void TimerCmdAction();
     static QString KeyText(const QKeyEvent& event);
+    // Tells in a notice what became of a password, unless it was read.
+    void TellOutcome(PasswordAnswer::Outcome outcome);
 
     std::unique_ptr<QTimer> mTimer;
     std::unique_ptr<PreemptiveQueue> mCmdQueue;
@@ -72,4 +81,8 @@ private:
     // Lines in the text's last paragraph (see AppendText).
     static constexpr int LinesPerBlock = 16;
     int mLinesInBlock = 0;
+    // Whether the text ends with a line end (or is empty).
+    bool mAtLineStart = true;
+    // The shell's output as plain text, sequences cut between chunks too.
+    PlainTerminalText mPlainText;
 };

@@ -5,6 +5,7 @@
 #include "core/GlobalsShell.h"
 #include "core/TextStrings.h"
 #include "core/gui/BMUtility.h"
+#include "mount/PasswordAnswer.h"
 #include "mount/ShellPrompts.h"
 #include "panels/ControlPlacement.h"
 #include "panels/DesclosePassword_TextField.h"
@@ -43,6 +44,18 @@ QString Window_CliantPasswordDialog::RefusedNotice()
 {
     return QStringLiteral(
         "The password was not sent: it holds a line end or another control character.");
+}
+
+QString Window_CliantPasswordDialog::TooLongNotice()
+{
+    return QStringLiteral("The password was not sent: it is longer than a terminal line takes "
+                          "(%1 bytes).")
+        .arg(ShellPrompts::MaxLineBytes - 1);
+}
+
+QString Window_CliantPasswordDialog::TakenBackNotice()
+{
+    return QStringLiteral("The password was taken back: no program read it.");
 }
 
 void Window_CliantPasswordDialog::CreateControls()
@@ -93,14 +106,9 @@ void Window_CliantPasswordDialog::Btn_Submit_Pressed()
     mTextField_Password->StopTimer();
     mTextField_Password->clear();
 
-    AsyncShellClass* shell = Globals::mAsyncShell.get();
-    if (ShellPrompts::AnswerRefused(password))
-        emit PasswordRefused(); // a line end inside would start a second line
-    else if (shell && ShellPrompts::MayAnswer(shell->ForegroundProcessGroup(), shell->PID(),
-                                              shell->TerminalReadsHiddenLine()))
-        shell->WriteLine(password); // one line end: a second would answer the next prompt
-    else
-        emit PasswordDropped();
+    auto* answer = new PasswordAnswer(Globals::mAsyncShell.get());
+    emit AnswerGiven(answer);
+    answer->Send(password);
     wipe(password);
 
     mSubmitted = true;

@@ -4,12 +4,12 @@
 // and a masked field; Submit types the password into the shell, where the
 // waiting program reads it, and closes the dialog. Submit is the only way out.
 //
-// The password is written only while a program other than the shell holds
-// the shell's terminal and reads a line from it without echo, as password
-// readers do (otherwise it would show, and the shell would run it as a
-// command line); otherwise it is dropped and PasswordDropped is raised. A
-// password holding a line end or another control character is never
-// written (PasswordRefused). It is sent with one line end, and kept nowhere.
+// The password goes through a PasswordAnswer: it is written only for a
+// program that waits to read it without echo, and taken back from the
+// terminal when nothing has read it shortly after; one holding a control
+// character, or too long for a terminal line, is never written. AnswerGiven
+// hands the answer over before it is sent, so that what becomes of it can be
+// told. It is sent with one line end, and kept nowhere.
 
 #include "core/gui/SharedWindow.h"
 #include "panels/ControlHost.h"
@@ -17,6 +17,7 @@
 #include <QDialog>
 
 class DesclosePassword_TextField;
+class PasswordAnswer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,16 +42,17 @@ public:
 
     void Btn_Submit_Pressed();
 
-    // The console's line when a password was dropped.
+    // The console's lines when a password was dropped (nothing was reading),
+    // refused (a control character), too long, or taken back (written, but
+    // nothing read it).
     static QString DroppedNotice();
-    // The console's line when a password was refused.
     static QString RefusedNotice();
+    static QString TooLongNotice();
+    static QString TakenBackNotice();
 
 signals:
-    // Submit found no program reading the terminal: nothing was written.
-    void PasswordDropped();
-    // The password held a control character: nothing was written.
-    void PasswordRefused();
+    // Submit made answer and is about to send it (see PasswordAnswer).
+    void AnswerGiven(PasswordAnswer* answer);
 
 protected:
     void Event_Opening() override;

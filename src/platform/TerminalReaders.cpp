@@ -1,0 +1,150 @@
+#include "platform/TerminalReaders.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+
+#include <atomic>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+
+namespace TerminalReaders {
+
+namespace {
+
+std::atomic<bool> closedForTests{false};
+
+QByteArray readProcFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    return file.read(4096);
+}
+
+// The fields after the command name of a stat line (state, ppid, pgrp, ...).
+// The name may hold anything, so the split starts after its ')'.
+QList<QByteArray> statFields(const QString& path)
+{
+    const QByteArray line = readProcFile(path);
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    return line.mid(close + 2).trimmed().split(' ');
+}
+
+bool isRead(long call)
+{
+    switch (call) {
+    case SYS_read:
+    case SYS_readv:
+    case SYS_pread64:
+    case SYS_preadv:
+    case SYS_preadv2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWaitForMany(long call)
+{
+    switch (call) {
+#ifdef SYS_poll
+    case SYS_poll:
+#endif
+#ifdef SYS_select
+    case SYS_select:
+#endif
+#ifdef SYS_epoll_wait
+    case SYS_epoll_wait:
+#endif
+#ifdef SYS_epoll_pwait2
+    case SYS_epoll_pwait2:
+#endif
+    case SYS_ppoll:
+    case SYS_pselect6:
+    case SYS_epoll_pwait:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What one thread of process pid does with the terminal.
+Reader threadReading(qint64 pid, const QString& task, dev_t terminal)
+{
+    const QList<QByteArray> fields = statFields(task + QStringLiteral("/stat"));
+    // Only a thread in an interruptible sleep can be waiting for input.
+    if (fields.isEmpty() || fields.first() != "S")
+        return Reader::Nobody;
+    if (closedForTests)
+        return Reader::MayRead;
+    const QByteArray syscall = readProcFile(task + QStringLiteral("/syscall")).trimmed();
+    if (syscall.isEmpty())
+        return Reader::MayRead; // closed to us
+    const QList<QByteArray> words = syscall.split(' ');
+    bool number = false;
+    const long call = words.first().toLong(&number);
+    if (!number || call < 0)
+        return Reader::Nobody; // running, or asleep outside a system call
+    if (isWaitForMany(call))
+        return Reader::MayRead;
+    if (!isRead(call) || words.size() < 2)
+        return Reader::Nobody;
+    bool hex = false;
+    const qulonglong fd = words.at(1).toULongLong(&hex, 16);
+    if (!hex)
+        return Reader::Nobody;
+    struct stat target = {};
+    if (::stat(QFile::encodeName(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd)).constData(),
+               &target) != 0)
+        return Reader::MayRead; // closed to us, or gone while we looked
+    if (!S_ISCHR(target.st_mode))
+        return Reader::Nobody;
+    // The process's own terminal is the terminal of its group.
+    const bool controlling = ::major(target.st_rdev) == 5 && ::minor(target.st_rdev) == 0;
+    return target.st_rdev == terminal || controlling ? Reader::Reads : Reader::Nobody;
+}
+
+} // namespace
+
+Reader GroupReading(qint64 group, dev_t terminal)
+{
+    if (group <= 0)
+        return Reader::Nobody;
+    Reader seen = Reader::Nobody;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& name : entries) {
+        bool numeric = false;
+        const qint64 pid = name.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const QList<QByteArray> fields = statFields(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (fields.size() < 3 || fields.at(2).toLongLong() != group)
+            continue;
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+        for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const Reader reading = threadReading(pid, tasks + QLatin1Char('/') + tid, terminal);
+            if (reading == Reader::Reads)
+                return Reader::Reads;
+            if (reading == Reader::MayRead)
+                seen = Reader::MayRead;
+        }
+    }
+    return seen;
+}
+
+namespace Testing {
+
+void SetClosed(bool closed)
+{
+    closedForTests = closed;
+}
+
+} // namespace Testing
+
+} // namespace TerminalReaders

@@ -1,0 +1,38 @@
+#pragma once
+// Whether a process waits in a read of a terminal.
+//
+// The system tells nobody that a reader is blocked on a terminal; what it
+// does show is, for each thread, its state (/proc/<pid>/task/<tid>/stat,
+// readable for every process) and, for a thread that sleeps, the system call
+// it sleeps in with its arguments (.../syscall) and what its descriptors
+// refer to (/proc/<pid>/fd). The last two are open only to those who may
+// trace the process: the user's own processes, or everything for root, but
+// not a set-user-ID program of another user (sudo, su). A thread that sleeps
+// where it can't be looked into may be reading: that is MayRead, not Reads.
+
+#include <QtGlobal>
+
+#include <sys/types.h>
+
+namespace TerminalReaders {
+
+enum class Reader
+{
+    Nobody,  // no process of the group waits in a read of the terminal
+    Reads,   // one does: seen in its read of the terminal
+    MayRead, // none is seen reading, but one that sleeps can't be looked into
+};
+
+// Whether a process of process group `group` waits in a read of the terminal
+// whose device number is `terminal` (read directly or through /dev/tty). A
+// thread that waits for several descriptors at once (poll, select) counts as
+// MayRead.
+Reader GroupReading(qint64 group, dev_t terminal);
+
+// For tests: every process looked at is closed, as a set-user-ID program of
+// another user is to a normal user.
+namespace Testing {
+void SetClosed(bool closed);
+} // namespace Testing
+
+} // namespace TerminalReaders
