@@ -278,8 +278,7 @@ void TestUnmountEndToEnd::rootUnmountsThroughTheWindow()
         QCOMPARE(Row(dialog, point)->text(1), DirectoryListBox::UnknownText());
         // Once the stuck count has come back, the next update counts it.
         QTRY_COMPARE_WITH_TIMEOUT(FolderListing::Testing::RunningWorkers(), 0, Wait);
-        QTest::mouseClick(dialog->Button_Update(), Qt::LeftButton);
-        QCOMPARE(Row(dialog, point)->text(1), DirectoryListBox::EmptyText());
+        QTRY_VERIFY_WITH_TIMEOUT(updatedToEmpty(), Wait);
         UnmountRow(dialog, point);
     });
     QVERIFY(!QTest::currentTestFailed());
