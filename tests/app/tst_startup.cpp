@@ -8,6 +8,7 @@
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/Window_Main.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
@@ -19,6 +20,21 @@ bool imagePluginLoaded()
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
 }
+
+// Notes that the window it watches has been painted.
+class PaintWatch : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 class TestStartup : public QObject
@@ -33,18 +49,27 @@ void TestStartup::firstWindowShowsWithoutImagePlugins()
     QVERIFY(!imagePluginLoaded());
     FakePlatform fake;
     bool shown = false;
+    bool paintedAndReleased = false;
     bool pluginsWhileShowing = true;
     QTimer::singleShot(0, [&] {
         Window_Main* window = Window_Main::existing();
+        PaintWatch painted;
+        if (window)
+            window->installEventFilter(&painted);
         shown = window && QTest::qWaitForWindowExposed(window);
-        // Painted, and a few turns of the event loop later.
-        QTest::qWait(200);
+        // Painted whole (the children are painted with the window, before
+        // the loop turns again), and the plugin folders shown again: the
+        // hold is over.
+        paintedAndReleased = shown && QTest::qWaitFor([&] {
+                                 return painted.seen && !QCoreApplication::libraryPaths().isEmpty();
+                             });
         pluginsWhileShowing = imagePluginLoaded();
         MainMenuBar::instance()->Item(QStringLiteral("FileQuit"))->trigger();
     });
     const int code = RunQuillmere(*qobject_cast<QuillmereApplication*>(qApp));
     QCOMPARE(code, 0);
     QVERIFY(shown);
+    QVERIFY(paintedAndReleased);
     QVERIFY(!pluginsWhileShowing);
     // The plugins are there again for the pictures the user chooses.
     QVERIFY(QImageReader::supportedImageFormats().contains("icns"));

@@ -144,8 +144,11 @@ void TestAsyncShell::requestsGoOutOnePerTick()
     shell->TimerAction(nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes(file), QByteArray("one \n\ntwo \n\nthree \n\n"), Wait);
     shell->TimerAction(nullptr); // nothing left to send
-    QTest::qWait(50);
-    QCOMPARE(fileBytes(file), QByteArray("one \n\ntwo \n\nthree \n\n"));
+    // What the program gets next follows "three" directly.
+    shell->RequestExecCMD("four", "");
+    shell->TimerAction(nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(fileBytes(file), QByteArray("one \n\ntwo \n\nthree \n\nfour \n\n"),
+                              Wait);
     QVERIFY(closedCleanly(*shell));
 }
 
@@ -363,15 +366,28 @@ void TestAsyncShell::unreadRequestsGoToTheNextShell()
 void TestAsyncShell::requestBehindOneThatEndsTheShellRuns()
 {
     FakePlatform fake;
-    AsyncShellClass shell(ShellProcess::Interactive);
-    shell.SetBackend("bash");
-    shell.StartTimer(50);
-    // The second request reaches the shell while it still runs the first.
-    shell.RequestExecCMD("sleep 0.3; exit", "");
-    shell.RequestExecCMD("echo after$((2+3))", "");
+    const QString go = ShellQuote::quote(fake.scratch() + "/go");
+    auto shell = manualShell("bash");
+    // The first request ends the shell once the test has created "go".
+    shell->RequestExecCMD(
+        QStringLiteral("echo running$((1+1)); until [ -e %1 ]; do sleep 0.05; done; exit").arg(go),
+        "");
+    shell->RequestExecCMD("echo after$((2+3))", "");
+    shell->TimerAction(nullptr); // starts the shell
+    shell->TimerAction(nullptr);
     QString out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += drain(shell)).contains("after5"), Wait);
-    QVERIFY(closedCleanly(shell));
+    QTRY_VERIFY_WITH_TIMEOUT((out += drain(*shell)).contains("running2"), Wait);
+    // The second request reaches the shell while it still runs the first.
+    const qint64 first = shell->PID();
+    shell->TimerAction(nullptr);
+    QVERIFY(QFile(fake.scratch() + "/go").open(QIODevice::WriteOnly));
+    QTRY_VERIFY_WITH_TIMEOUT(!shell->IsRunning(), Wait);
+    shell->TimerAction(nullptr); // starts the next shell
+    QVERIFY(shell->IsRunning());
+    QVERIFY(shell->PID() != first);
+    shell->TimerAction(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT((out += drain(*shell)).contains("after5"), Wait);
+    QVERIFY(closedCleanly(*shell));
 }
 
 void TestAsyncShell::closeEndsEverythingItStarted()
@@ -463,17 +479,30 @@ void TestAsyncShell::pathPrefixIsSearchedFirst()
 void TestAsyncShell::asynchronousModeRunsOneCommandAtATime()
 {
     FakePlatform fake;
+    const QString go = ShellQuote::quote(fake.scratch() + "/go");
     AsyncShellClass shell(ShellProcess::Asynchronous);
-    shell.StartTimer(20);
-    shell.RequestExecCMD("sleep 0.3; echo", "first");
+    shell.StartTimer(24 * 3600 * 1000); // the test turns the pump
+    // The first command runs until the test has created "go".
+    shell.RequestExecCMD(QStringLiteral("until [ -e %1 ]; do sleep 0.05; done; echo").arg(go),
+                         "first");
     shell.RequestExecCMD("echo second", "");
+    shell.TimerAction(nullptr);
+    QVERIFY(shell.IsRunning());
+    // A turn while the first one runs leaves the second waiting.
+    shell.TimerAction(nullptr);
+    QVERIFY(QFile(fake.scratch() + "/go").open(QIODevice::WriteOnly));
     QString out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += drain(shell)).contains("first"), Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(!shell.IsRunning(), Wait);
+    shell.TimerAction(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT((out += drain(shell)).contains("second"), Wait);
     QCOMPARE(out, QStringLiteral("first\nsecond\n"));
 
     // A command that never ends is ended with the runner, with its children.
+    QTRY_VERIFY_WITH_TIMEOUT(!shell.IsRunning(), Wait);
     shell.RequestExecCMD("sleep 1004 | cat", "");
-    QTRY_VERIFY_WITH_TIMEOUT(shell.IsRunning(), Wait);
+    shell.TimerAction(nullptr);
+    QVERIFY(shell.IsRunning());
     const qint64 pid = shell.PID();
     QTRY_VERIFY_WITH_TIMEOUT(ProcessProbe::liveSessionMembers(pid).size() >= 2, Wait);
     shell.Close();

@@ -20,6 +20,8 @@
 
 #include <csignal>
 
+#include <sys/prctl.h>
+
 namespace {
 
 constexpr int Wait = 10000; // ms; bound of every wait on a process
@@ -63,6 +65,15 @@ QByteArray recorder(const QString& marker, bool linger = false)
         script += "exec sleep 30\n";
     return script;
 }
+
+// While it lives, the processes that this one's children leave behind when
+// they end become children of this process.
+struct OrphansComeHere
+{
+    OrphansComeHere() : taken(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) {}
+    ~OrphansComeHere() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    const bool taken;
+};
 
 QString openProgram()
 {
@@ -261,6 +272,13 @@ void TestTerminals::standInOpen()
     // The launcher tells beforehand what this `open` will do.
     QCOMPARE(StandInLauncher(root).canOpen(argument), !started.isEmpty());
 
+    // What `open` starts outlives it in a session of its own; this process
+    // takes in what its children leave behind, so that whatever `open`
+    // started is a child of this one once `open` has ended.
+    const OrphansComeHere orphans;
+    QVERIFY(orphans.taken);
+    const qint64 self = QCoreApplication::applicationPid();
+    const QList<qint64> childrenBefore = ProcessProbe::children(self);
     QProcess open;
     open.start(AppStandIns::OpenProgramFolder(root) + "/open", {argument});
     QVERIFY(open.waitForFinished(Wait));
@@ -268,7 +286,9 @@ void TestTerminals::standInOpen()
         QCOMPARE(open.exitCode(), 1);
         QCOMPARE(open.readAllStandardError(),
                  "open: no application at " + argument.toUtf8() + "\n");
-        QTest::qWait(100);
+        QList<qint64> left = ProcessProbe::children(self);
+        left.removeIf([&](qint64 pid) { return childrenBefore.contains(pid); });
+        QCOMPARE(left, QList<qint64>());
         QVERIFY(!QFile::exists(marker));
     } else {
         QCOMPARE(open.exitCode(), 0);

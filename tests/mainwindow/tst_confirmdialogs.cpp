@@ -405,12 +405,15 @@ void TestConfirmDialogs::cautionIconBlinksWhileOpen()
     }
     QCOMPARE(seen, QStringList({"outline", "icon", "outline", "icon", "outline"}));
 
-    // Closing the dialog stops the blinking at once.
+    // Closing the dialog stops the blinking at once, and what the closing
+    // left queued starts nothing again.
     int ticksAfterClosing = 0;
     connect(timer, &QTimer::timeout, [&] { ++ticksAfterClosing; });
+    QPointer<Flush_Canvas> shown = canvas;
     QTest::mouseClick(Named<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
     QVERIFY(!timer->isActive());
-    QTest::qWait(500);
+    QCoreApplication::processEvents();
+    QVERIFY(!shown || !shown->Timer().isActive());
     QCOMPARE(ticksAfterClosing, 0);
 }
 

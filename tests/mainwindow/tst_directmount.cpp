@@ -1,11 +1,13 @@
 // The direct mount does not freeze the window: while the mount library's call
-// runs (here a stand-in that takes its time) the window goes on painting and
-// its timers run, it takes no input and shows the busy cursor, a second mount
-// can't start, and a close asked for meanwhile happens once the call is over.
+// runs (here a stand-in that answers only when the test lets it) the window
+// goes on painting and its timers run, it takes no input and shows the busy
+// cursor, a second mount can't start, and a close asked for meanwhile happens
+// once the call is over.
 
 #include "WindowFixture.h"
 #include "panels/ALTCaptionDesktopButton.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
@@ -15,8 +17,7 @@ class TestDirectMount : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { qputenv("QM_RECORDING_MOUNT_DELAY_MS", "1500"); }
-    void cleanup() { qunsetenv("QM_RECORDING_MOUNT_DELAY_MS"); }
+    void cleanup() { qunsetenv("QM_RECORDING_MOUNT_HOLD"); }
 
     void windowKeepsRunningButTakesNoInput();
     void closingDuringTheCallWaitsForIt();
@@ -29,6 +30,20 @@ void generate(Fixture& f)
     QTest::mouseClick(f.window->Btn_GenerateCmdLine(), Qt::LeftButton);
     QVERIFY(f.window->Btn_Mount()->isEnabled());
 }
+
+// The stand-in library holds each call until the file this names exists.
+QString holdCalls(const Fixture& f)
+{
+    const QString answer = f.fake.scratch() + "/answer";
+    qputenv("QM_RECORDING_MOUNT_HOLD", QFile::encodeName(answer));
+    return answer;
+}
+
+// The held call returns.
+void letAnswer(const QString& answer)
+{
+    QVERIFY(QFile(answer).open(QIODevice::WriteOnly));
+}
 } // namespace
 
 void TestDirectMount::windowKeepsRunningButTakesNoInput()
@@ -36,17 +51,19 @@ void TestDirectMount::windowKeepsRunningButTakesNoInput()
     Fixture f;
     generate(f);
     qputenv("QM_RECORDING_MOUNT_CODE", "2");
+    const QString answer = holdCalls(f);
 
     int ticks = 0;
     int paints = 0;
     bool busyCursor = false;
     bool mounting = false;
+    bool answered = false;
     QTimer clock;
     connect(&clock, &QTimer::timeout, [&] {
-        if (++ticks != 10)
+        if (++ticks < 10 || answered || f.Mounts().isEmpty())
             return;
-        // Inside the call: the window repaints, input is dropped, a second
-        // mount is refused however it is asked for.
+        // Inside the call, the library has it: the window repaints, input is
+        // dropped, a second mount is refused however it is asked for.
         mounting = f.window->Actions()->IsMounting();
         busyCursor = QGuiApplication::overrideCursor() &&
                      QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
@@ -56,11 +73,14 @@ void TestDirectMount::windowKeepsRunningButTakesNoInput()
         f.window->Btn_Mount_Pressed();
         f.Basic()->TF_UserName()->setFocus();
         QTest::keyClicks(f.Basic()->TF_UserName(), "typed");
+        answered = true;
+        letAnswer(answer);
     });
     clock.start(20);
     QTest::mouseClick(f.window->Btn_Mount(), Qt::LeftButton);
     clock.stop();
 
+    QVERIFY(answered);
     QVERIFY(ticks >= 10);
     QCOMPARE(paints, 1);
     QVERIFY(mounting);
@@ -79,12 +99,23 @@ void TestDirectMount::closingDuringTheCallWaitsForIt()
 {
     Fixture f;
     generate(f);
+    const QString answer = holdCalls(f);
+    bool closeAsked = false;
     bool openDuringCall = false;
-    QTimer::singleShot(200, [&] {
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (closeAsked || f.Mounts().isEmpty())
+            return;
+        // The library has the call.
+        closeAsked = true;
         f.window->close();
         openDuringCall = f.window && !f.window->IsClosed() && f.window->Actions();
+        letAnswer(answer);
     });
+    watch.start(10);
     QTest::mouseClick(f.window->Btn_Mount(), Qt::LeftButton);
+    watch.stop();
+    QVERIFY(closeAsked);
     QVERIFY(openDuringCall);
     QCOMPARE(f.Mounts().size(), 1);
     QVERIFY(!f.window || f.window->IsClosed());

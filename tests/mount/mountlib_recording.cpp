@@ -1,8 +1,9 @@
 // A stand-in mount library that records what it is called with: each call
 // appends the five texts, each followed by a NUL byte, to the file named by
-// QM_RECORDING_MOUNT_FILE, and returns the number in QM_RECORDING_MOUNT_CODE,
-// after QM_RECORDING_MOUNT_DELAY_MS milliseconds when that is set (a slow
-// server).
+// QM_RECORDING_MOUNT_FILE, and returns the number in QM_RECORDING_MOUNT_CODE.
+// When QM_RECORDING_MOUNT_HOLD names a file, the call returns only once that
+// file exists (a slow server, answering when the test lets it), or after
+// half a minute at most.
 
 #include "voskel3.h"
 
@@ -12,6 +13,7 @@
 #include <initializer_list>
 
 #include <time.h>
+#include <unistd.h>
 
 std::int32_t quillmere_with_password(const char* userAndHost, const char* remotePath,
                                      const char* mountPoint, const char* password,
@@ -26,10 +28,11 @@ std::int32_t quillmere_with_password(const char* userAndHost, const char* remote
             std::fclose(f);
         }
     }
-    if (const char* delay = std::getenv("QM_RECORDING_MOUNT_DELAY_MS")) {
-        const long ms = std::strtol(delay, nullptr, 10);
-        timespec pause{ms / 1000, (ms % 1000) * 1000000L};
-        while (::nanosleep(&pause, &pause) != 0) {
+    if (const char* hold = std::getenv("QM_RECORDING_MOUNT_HOLD")) {
+        for (int step = 0; step < 3000 && ::access(hold, F_OK) != 0; ++step) {
+            timespec pause{0, 10 * 1000000L};
+            while (::nanosleep(&pause, &pause) != 0) {
+            }
         }
     }
     const char* code = std::getenv("QM_RECORDING_MOUNT_CODE");

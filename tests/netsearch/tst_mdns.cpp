@@ -228,20 +228,33 @@ void TestMDns::choreStartsOnlyWithASearch()
 
 void TestMDns::browseRunsThroughThePlatformTools()
 {
-    // The browse prints the transcript in three pieces, the first one ending
-    // inside a line, and then goes on running.
-    const QString script =
-        QString("head -c 200 \"$0\"; sleep 0.3; tail -c +201 \"$0\" | head -c 150; "
-                "sleep 0.3; tail -c +351 \"$0\"; exec sleep 30");
+    // The browse prints the transcript in three pieces, each of the first two
+    // ending inside a line, and then goes on running. It prints the next
+    // piece only when the test has seen the last one parsed and sends it a
+    // line: each piece comes in reads of its own.
+    const QString script = QString("head -c 300 \"$0\"; read go; tail -c +301 \"$0\" | head -c 80; "
+                                   "read go; tail -c +381 \"$0\"; exec sleep 30");
     mFake->networkTools.words.insert("dns-sd", {"sh", "-c", script, DataPath("dnssd-browse.txt")});
     mDNS_Search search;
     mDnsChore chore;
     search.StartSearch("_ssh._tcp.");
     chore.Prepare(&search, 500);
     chore.StartTimer();
-    QTRY_COMPARE_WITH_TIMEOUT(search.GetListStr().size(), 3, 10000);
-    QCOMPARE(search.GetListStr().at(2),
-             QString("10:15:02.352,Add,2,7,local.,_ssh._tcp.,Bob's MacBook Pro"));
+    const QStringList records{"10:15:02.350,Add,3,5,local.,_ssh._tcp.,build box",
+                              "10:15:02.351,Add,3,9,local.,_ssh._tcp.,nas",
+                              "10:15:02.352,Add,2,7,local.,_ssh._tcp.,Bob's MacBook Pro"};
+
+    // The first piece: the header, the first announcement and the start of
+    // the second, which waits for its end.
+    QTRY_COMPARE_WITH_TIMEOUT(search.GetListStr(), records.mid(0, 1), 10000);
+    QCOMPARE(search.History().size(), 1);
+    search.GetAsyncShell()->WriteLine(QString());
+    // The second piece ends the second announcement and starts the third.
+    QTRY_COMPARE_WITH_TIMEOUT(search.GetListStr(), records.mid(0, 2), 10000);
+    QCOMPARE(search.History().size(), 2);
+    search.GetAsyncShell()->WriteLine(QString());
+    QTRY_COMPARE_WITH_TIMEOUT(search.GetListStr(), records, 10000);
+    QCOMPARE(search.History().size(), 3);
     QVERIFY(search.GetAsyncShell()->IsRunning());
 }
 

@@ -3,8 +3,10 @@
 #include "FakePlatform.h"
 #include "PanelWindow.h"
 #include "TestTables.h"
+#include "core/IntervalTimer.h"
 #include "netsearch/gui/Window_SerchLocalNet.h"
 #include "panels/DesclosePassword_TextField.h"
+#include "panels/Flush_Label.h"
 #include "panels/ImageWell.h"
 #include "panels/OptionCB_WithTextField.h"
 
@@ -595,15 +597,18 @@ void TestBasicPanel::headingAndPasswordWatch()
     FakePlatform fake;
     auto window = OpenPanelWindow();
     Container_BasicPanel* panel = BasicPanel(*window);
-    auto* heading = panel->findChild<QLabel*>(QStringLiteral("Lbl_ServerSide"));
+    auto* heading = panel->findChild<Flush_Label*>(QStringLiteral("Lbl_ServerSide"));
     QVERIFY(heading);
     DesclosePassword_TextField* password = panel->DesclosePassword_TextField1();
     QVERIFY(password->IsMasked());
     QVERIFY(password->WatchTimer().isActive());
     QCOMPARE(password->WatchTimer().interval(), 250);
 
-    // The heading never flashes: past its 400 ms period it still shows its caption.
-    QTest::qWait(900);
+    // The heading never flashes: its 400 ms timer does not run, nothing is
+    // left to tick, and it shows its caption.
+    QCOMPARE(heading->Timer().interval(), 400);
+    QVERIFY(!heading->Timer().isActive());
+    QCoreApplication::processEvents();
     QCOMPARE(heading->text(), QStringLiteral("Server side Infomation"));
 
     window->Close();

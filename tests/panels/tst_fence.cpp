@@ -18,6 +18,17 @@ public:
         Fence::Event_Paint(g, areas);
     }
 };
+
+// Runs what is queued now (events and timers due at once) and what that
+// queues, a few rounds deep: an update asked for while painting is queued as
+// a request to update later, whose delivery queues the paint itself.
+void RunQueued()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
 } // namespace
 
 class TestFence : public QObject
@@ -69,7 +80,9 @@ void TestFence::paintsOnlyWhenAsked()
     QVERIFY(QTest::qWaitForWindowExposed(&fence));
     QTRY_VERIFY_WITH_TIMEOUT(fence.paints > 0, 2000);
     const int settled = fence.paints;
-    QTest::qWait(200);
+    // A paint that asked for another one would have left its request
+    // queued: once what was queued has run, nothing was painted again.
+    RunQueued();
     QCOMPARE(fence.paints, settled);
 
     // An appearance change (the desktop's palette changes) paints it again.
@@ -78,10 +91,11 @@ void TestFence::paintsOnlyWhenAsked()
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     QApplication::setPalette(dark);
     QTRY_VERIFY_WITH_TIMEOUT(fence.paints > settled, 2000);
+    const int changed = fence.paints;
     QApplication::setPalette(before);
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(fence.paints > changed, 2000);
     const int again = fence.paints;
-    QTest::qWait(200);
+    RunQueued();
     QCOMPARE(fence.paints, again);
 }
 

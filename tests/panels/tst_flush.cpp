@@ -109,7 +109,8 @@ void TestFlush::labelAsTheBasicPanelOpensIt()
     QCOMPARE(label.text(), QStringLiteral("Server side Infomation"));
     QCOMPARE(label.Timer().interval(), 400);
     QVERIFY(!label.Timer().isActive());
-    QTest::qWait(500);
+    // Nothing is left to tick.
+    QCoreApplication::processEvents();
     QCOMPARE(label.text(), QStringLiteral("Server side Infomation"));
 }
 
@@ -119,7 +120,9 @@ void TestFlush::labelStartTwiceKeepsThePeriod()
     Flush_Label label(QStringLiteral("x"));
     label.SetIntervalPeriod(1000);
     label.StartFlush();
-    QTest::qWait(100);
+    // Once a tenth of the period has gone, a restart would show as more time
+    // left (the timer may fire up to 5% early or late, never more).
+    QTRY_VERIFY_WITH_TIMEOUT(label.Timer().remainingTime() < 900, 5000);
     const int before = label.Timer().remainingTime();
     label.StartFlush();
     QVERIFY(label.Timer().remainingTime() <= before);
@@ -192,7 +195,9 @@ void TestFlush::canvasBlinksFromOpeningToClosing()
     host.Close();
     QVERIFY(!canvas->Timer().isActive());
     const bool closedPhase = canvas->mDrawingFlag;
-    QTest::qWait(500);
+    // Nothing is left to tick.
+    QCoreApplication::processEvents();
+    QVERIFY(!canvas->Timer().isActive());
     QCOMPARE(canvas->mDrawingFlag, closedPhase);
 }
 

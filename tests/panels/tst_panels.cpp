@@ -425,7 +425,13 @@ void TestPanels::nothingAfterClose()
     SendWheel(expert, -40);
     basic->FadeIn();
     expert->FadeOut();
-    QTest::qWait(300);
+    // Nothing is left to tick: no slide and no gesture timer came back, and
+    // the events still queued move nothing.
+    for (Container_Panel* p : {basic, expert}) {
+        QVERIFY(!p->MoveObject());
+        QVERIFY(!p->GestureTimer());
+    }
+    QCoreApplication::processEvents();
     QCOMPARE(basic->pos(), basicAt);
     QCOMPARE(expert->pos(), expertAt);
     QCOMPARE(basic->AccumulatedDeltaX(), 20.0);

@@ -15,4 +15,7 @@ bool isZombie(qint64 pid);
 // Whether pid has ended and been collected (no trace of it left).
 bool isGone(qint64 pid);
 
+// The children of pid, those ended but not collected included.
+QList<qint64> children(qint64 pid);
+
 } // namespace ProcessProbe
