@@ -398,14 +398,26 @@ void TestMainMenuBar::quitStopsWhenAWindowRefuses()
 {
     class Refusing : public QWidget
     {
+    public:
+        int asked = 0;
+
     protected:
-        void closeEvent(QCloseEvent* e) override { e->ignore(); }
+        void closeEvent(QCloseEvent* e) override
+        {
+            ++asked;
+            e->ignore();
+        }
     };
     Refusing refusing;
     refusing.show();
-    QTimer::singleShot(0, [] { MainMenuBar::instance()->Item("FileQuit")->trigger(); });
-    QTimer::singleShot(300, [] { QCoreApplication::exit(42); });
+    // Whatever Quit posts runs before the loop is ended from behind it.
+    QTimer::singleShot(0, [] {
+        MainMenuBar::instance()->Item("FileQuit")->trigger();
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(42); }, Qt::QueuedConnection);
+    });
     QCOMPARE(QCoreApplication::exec(), 42);
+    QCOMPARE(refusing.asked, 1);
     QVERIFY(refusing.isVisible());
 
     refusing.hide();

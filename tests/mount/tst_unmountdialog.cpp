@@ -575,10 +575,17 @@ void TestUnmountDialog::oneDialogPerChunkAndOneAtATime()
     ConsoleTextArea* console = mDialog->TextArea_console();
     // Both prompt words in one chunk make one prompt; while its dialog is open
     // a second prompt waits in the queue instead of opening a second dialog.
-    Answerer user({{"x", [console] { return console->PendingPrompts() == 1; }}, {"y", {}}});
-    // (The pause only keeps the two prompts in chunks of their own.)
-    Type(QStringLiteral("printf '%s%s / %s%s\\n' Pass word パス ワード; sleep 0.6; "
-                        "printf '%s%s-B\\n' Pass word"));
+    // The second prompt is printed only once the first one's dialog is up,
+    // so that each comes in a chunk of its own.
+    const QString next = mLab->path() + "/next";
+    Answerer user({{"x",
+                    [console, next] {
+                        QFile(next).open(QIODevice::WriteOnly);
+                        return console->PendingPrompts() == 1;
+                    }},
+                   {"y", {}}});
+    Type(QStringLiteral("printf '%s%s / %s%s\\n' Pass word パス ワード; "
+                        "until [ -e next ]; do sleep 0.05; done; printf '%s%s-B\\n' Pass word"));
     QTRY_COMPARE_WITH_TIMEOUT(user.answered, 2, Wait);
     QCOMPARE(user.mostOpenAtOnce, 1);
     QVERIFY(user.prompts.at(0).contains("Password / パスワード"));
