@@ -8,6 +8,7 @@
 #include "netsearch/NetInterfaceInfo.h"
 #include "netsearch/mDNS.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,6 +40,56 @@ QString RunStandIn(const QStringList& args, int* code = nullptr)
     if (code)
         *code = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// What a browse through the stand-in printed until its line ending in
+// lastName came, and its peak resident memory then (KiB, -1 when unknown).
+struct BrowseRun
+{
+    QString out;
+    qint64 peakKiB = -1;
+    bool reached = false;
+};
+
+// Browses with avahiScript as the avahi-browse on PATH; gives up after
+// timeoutMs without lastName.
+BrowseRun BrowseThrough(const QByteArray& avahiScript, const QString& lastName, int timeoutMs)
+{
+    BrowseRun run;
+    QTemporaryDir dir;
+    QFile f(dir.filePath("avahi-browse"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(avahiScript) != avahiScript.size() ||
+        !f.setPermissions(f.permissions() | QFileDevice::ExeOwner))
+        return run;
+    f.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", dir.path() + ":" + environment.value("PATH"));
+    // In a sanitized build, AddressSanitizer keeps freed memory aside (up to
+    // 256 MB) to catch its use after free: every piece read and dropped
+    // would stay resident and read as held. The figure measured is the
+    // program's own, so the stand-in runs without that store.
+    const QString sanitizer = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS",
+                       (sanitizer.isEmpty() ? "" : sanitizer + ":") + "quarantine_size_mb=0");
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral(QM_BINARY_DIR "/bin/quillmere-netinfo"), {"dns-sd", "-B", "_ssh._tcp."});
+    const auto printed = [&] {
+        run.out += QString::fromUtf8(p.readAllStandardOutput());
+        return run.out.contains(" " + lastName + "\n");
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!(run.reached = printed()) && clock.elapsed() < timeoutMs)
+        p.waitForReadyRead(100);
+    QFile status(QString("/proc/%1/status").arg(p.processId()));
+    if (run.reached && status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                run.peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    p.kill();
+    p.waitForFinished();
+    return run;
 }
 } // namespace
 
@@ -380,40 +431,13 @@ void TestNetInfoStandIn::programOutlivesAnEndlessLine()
 {
     // An avahi-browse that prints a line of 64 MB with no end in sight, then
     // a service, and runs on.
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("avahi-browse"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf '+;lo;IPv4;'\nhead -c 67108864 /dev/zero | tr '\\000' a\n"
-                "printf ';_ssh._tcp;local\\n+;lo;IPv4;nas;_ssh._tcp;local\\n'\nexec sleep 120\n");
-        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PATH", dir.path() + ":" + environment.value("PATH"));
-    // In a sanitized build, AddressSanitizer keeps freed memory aside (up to
-    // 256 MB) to catch its use after free: every piece of the line read and
-    // dropped would stay resident and read as held. The figure below is the
-    // program's own, so the stand-in runs without that store.
-    const QString sanitizer = environment.value("ASAN_OPTIONS");
-    environment.insert("ASAN_OPTIONS",
-                       (sanitizer.isEmpty() ? "" : sanitizer + ":") + "quarantine_size_mb=0");
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.start(QStringLiteral(QM_BINARY_DIR "/bin/quillmere-netinfo"), {"dns-sd", "-B", "_ssh._tcp."});
-    QString out;
-    const auto printed = [&] {
-        out += QString::fromUtf8(p.readAllStandardOutput());
-        return out.contains(" nas\n");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(printed(), 60000);
-    QFile status(QString("/proc/%1/status").arg(p.processId()));
-    QVERIFY(status.open(QIODevice::ReadOnly));
-    qint64 peakKiB = -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    p.kill();
-    p.waitForFinished();
+    const BrowseRun run = BrowseThrough(
+        "#!/bin/sh\nprintf '+;lo;IPv4;'\nhead -c 67108864 /dev/zero | tr '\\000' a\n"
+        "printf ';_ssh._tcp;local\\n+;lo;IPv4;nas;_ssh._tcp;local\\n'\nexec sleep 120\n",
+        "nas", 60000);
+    QVERIFY2(run.reached, qPrintable(run.out.left(500)));
+    const qint64 peakKiB = run.peakKiB;
+    const QString& out = run.out;
     // The line was dropped without being held.
     QVERIFY2(peakKiB > 0 && peakKiB < 48 * 1024, qPrintable(QString::number(peakKiB)));
     QCOMPARE(out.count(" Add "), 1);
@@ -424,34 +448,14 @@ void TestNetInfoStandIn::programMemoryStaysBoundedUnderAFlood()
 {
     // An avahi-browse that announces 300,000 services and removes none, then
     // removes one and announces another, and runs on.
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("avahi-browse"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nseq 300000 | sed 's/.*/+;lo;IPv4;s&;_ssh._tcp;local/'\n"
-                "printf -- '-;lo;IPv4;s1;_ssh._tcp;local\\n+;lo;IPv4;last;_ssh._tcp;local\\n'\n"
-                "exec sleep 120\n");
-        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PATH", dir.path() + ":" + environment.value("PATH"));
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.start(QStringLiteral(QM_BINARY_DIR "/bin/quillmere-netinfo"), {"dns-sd", "-B", "_ssh._tcp."});
-    QString out;
-    const auto printed = [&] {
-        out += QString::fromUtf8(p.readAllStandardOutput());
-        return out.contains(" last\n");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(printed(), 120000);
-    QFile status(QString("/proc/%1/status").arg(p.processId()));
-    QVERIFY(status.open(QIODevice::ReadOnly));
-    qint64 peakKiB = -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    p.kill();
-    p.waitForFinished();
+    const BrowseRun run = BrowseThrough(
+        "#!/bin/sh\nseq 300000 | sed 's/.*/+;lo;IPv4;s&;_ssh._tcp;local/'\n"
+        "printf -- '-;lo;IPv4;s1;_ssh._tcp;local\\n+;lo;IPv4;last;_ssh._tcp;local\\n'\n"
+        "exec sleep 120\n",
+        "last", 120000);
+    QVERIFY2(run.reached, qPrintable(run.out.right(500)));
+    const qint64 peakKiB = run.peakKiB;
+    const QString& out = run.out;
     QVERIFY2(peakKiB > 0 && peakKiB < 48 * 1024, qPrintable(QString::number(peakKiB)));
     // The first 4,096 announced, then the removal and the newcomer.
     QCOMPARE(out.count(" Add "), 4097);
