@@ -1,7 +1,8 @@
 #include "platform/SessionReaper.h"
 
+#include "platform/ProcStat.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSet>
@@ -11,40 +12,17 @@
 
 namespace {
 
-// The fields after the command name of /proc/<pid>/stat: state, ppid, pgrp,
-// session, ... (the start time is the 20th of them). The name may hold
-// anything, so the split starts after its ')'.
-QList<QByteArray> statFields(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return {};
-    return line.mid(close + 2).split(' ');
-}
-
 QPointer<SessionReaper>& current()
 {
     static QPointer<SessionReaper> reaper;
     return reaper;
 }
 
-} // namespace
-
-namespace {
 // Hands take every live process (zombies left out) with its session.
 template <typename Take> void ScanLive(Take take)
 {
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& name : entries) {
-        bool numeric = false;
-        const qint64 pid = name.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        const QList<QByteArray> f = statFields(pid);
+    for (const qint64 pid : ProcStat::ProcessIds()) {
+        const QList<QByteArray> f = ProcStat::Fields(pid);
         if (f.size() < 4)
             continue;
         if (f[0] == "Z" || f[0] == "X")
@@ -70,7 +48,7 @@ bool SessionReaper::StillHeldBy(qint64 sid, const QList<Member>& known)
     if (sid <= 1)
         return false;
     for (const Member& m : known) {
-        const QList<QByteArray> f = statFields(m.pid);
+        const QList<QByteArray> f = ProcStat::Fields(m.pid);
         if (f.size() < 20 || f[0] == "Z" || f[0] == "X")
             continue;
         if (f[3].toLongLong() == sid && f[19].toULongLong() == m.startTime)
@@ -88,7 +66,7 @@ QHash<qint64, QList<SessionReaper::Member>> SessionReaper::LiveSessions()
 
 char SessionReaper::StateOf(qint64 pid)
 {
-    const QList<QByteArray> f = statFields(pid);
+    const QList<QByteArray> f = ProcStat::Fields(pid);
     return f.isEmpty() || f[0].isEmpty() ? 0 : f[0].at(0);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/TerminalReaders.h"
 
+#include "platform/ProcStat.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -23,17 +25,6 @@ QByteArray readProcFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     return file.read(4096);
-}
-
-// The fields after the command name of a stat line (state, ppid, pgrp, ...).
-// The name may hold anything, so the split starts after its ')'.
-QList<QByteArray> statFields(const QString& path)
-{
-    const QByteArray line = readProcFile(path);
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return {};
-    return line.mid(close + 2).trimmed().split(' ');
 }
 
 bool isRead(long call)
@@ -77,7 +68,7 @@ bool isWaitForMany(long call)
 // What one thread of process pid does with the terminal.
 Reader threadReading(qint64 pid, const QString& task, dev_t terminal)
 {
-    const QList<QByteArray> fields = statFields(task + QStringLiteral("/stat"));
+    const QList<QByteArray> fields = ProcStat::Fields(task + QStringLiteral("/stat"));
     // Only a thread in an interruptible sleep can be waiting for input.
     if (fields.isEmpty() || fields.first() != "S")
         return Reader::Nobody;
@@ -117,13 +108,8 @@ Reader GroupReading(qint64 group, dev_t terminal)
     if (group <= 0)
         return Reader::Nobody;
     Reader seen = Reader::Nobody;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& name : entries) {
-        bool numeric = false;
-        const qint64 pid = name.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        const QList<QByteArray> fields = statFields(QStringLiteral("/proc/%1/stat").arg(pid));
+    for (const qint64 pid : ProcStat::ProcessIds()) {
+        const QList<QByteArray> fields = ProcStat::Fields(pid);
         if (fields.size() < 3 || fields.at(2).toLongLong() != group)
             continue;
         const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);

@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "ProcessProbe.h"
+#include "Thrower.h"
 #include "core/AppException.h"
 #include "core/GlobalsShell.h"
 #include "core/gui/App.h"
@@ -16,19 +17,6 @@
 #include <QTimer>
 
 #include <csignal>
-
-namespace {
-class Thrower : public QObject
-{
-public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::User)
-            throw AppException(QStringLiteral("boom"), 7);
-        return QObject::event(e);
-    }
-};
-} // namespace
 
 class TestApp : public QObject
 {

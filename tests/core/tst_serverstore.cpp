@@ -3,6 +3,7 @@
 
 #include "FakePlatform.h"
 #include "ServerFixtures.h"
+#include "Thrower.h"
 #include "core/AppException.h"
 #include "core/ServerStore.h"
 #include "core/gui/App.h"
@@ -196,18 +197,6 @@ private:
     __user_cap_header_struct mHeader{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct mSaved[2] = {};
     bool mReduced = false;
-};
-
-// An object whose handling of a user event fails as nothing in the program expects.
-class Thrower : public QObject
-{
-public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::User)
-            throw AppException(QStringLiteral("boom"), 7);
-        return QObject::event(e);
-    }
 };
 
 QString linkTarget(const QString& path)

@@ -66,6 +66,8 @@ private:
     QString Volume(const QString& name, int items = 1) const;
     // The dialog as UnMountProcess makes it, shown without a modal loop.
     Window_UnMountDialog* Open();
+    // Open() over a background shell whose terminal is scripted by channels.
+    void OpenOnScriptedShell(ScriptedChannels& channels);
     QTreeWidgetItem* Row(const QString& name) const;
     void Choose(QTreeWidgetItem* row) const;
     QString LabBin();
@@ -110,6 +112,15 @@ Window_UnMountDialog* TestUnmountDialog::Open()
     mDialog->StartTimer();
     mDialog->show();
     return mDialog;
+}
+
+void TestUnmountDialog::OpenOnScriptedShell(ScriptedChannels& channels)
+{
+    Globals::CreateAsyncShell(ShellProcess::Interactive);
+    channels.installIn(*Globals::mAsyncShell);
+    Globals::mAsyncShell->TimerAction(nullptr); // starts the (scripted) shell
+    QVERIFY(channels.last());
+    Open();
 }
 
 QTreeWidgetItem* TestUnmountDialog::Row(const QString& name) const
@@ -657,12 +668,10 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell()
     QFETCH(QByteArray, sent);
     QFETCH(bool, focusLeaves);
     QFETCH(QString, echoShown);
-    Globals::CreateAsyncShell(ShellProcess::Interactive);
     ScriptedChannels channels;
-    channels.installIn(*Globals::mAsyncShell);
-    Globals::mAsyncShell->TimerAction(nullptr); // starts the (scripted) shell
-    QVERIFY(channels.last());
-    Open();
+    OpenOnScriptedShell(channels);
+    if (QTest::currentTestFailed())
+        return;
     ConsoleTextArea* console = mDialog->TextArea_console();
     mDialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(mDialog));
@@ -727,12 +736,10 @@ void TestUnmountDialog::consoleShowsPlainText()
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QString, shown);
     QFETCH(int, beeps);
-    Globals::CreateAsyncShell(ShellProcess::Interactive);
     ScriptedChannels channels;
-    channels.installIn(*Globals::mAsyncShell);
-    Globals::mAsyncShell->TimerAction(nullptr); // starts the (scripted) shell
-    QVERIFY(channels.last());
-    Open();
+    OpenOnScriptedShell(channels);
+    if (QTest::currentTestFailed())
+        return;
     ConsoleTextArea* console = mDialog->TextArea_console();
     for (const QByteArray& piece : pieces)
         channels.last()->Print(piece);

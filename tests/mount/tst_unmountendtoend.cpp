@@ -18,6 +18,7 @@
 #include "platform/AppStandIns.h"
 #include "platform/DesktopServices.h"
 #include "platform/FolderListing.h"
+#include "platform/ProcStat.h"
 #include "voskel3/voskel3.h"
 
 #include <QDir>
@@ -68,16 +69,9 @@ bool allThreadsStopped(pid_t pid)
     const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (threads.isEmpty())
         return false;
-    for (const QString& thread : threads) {
-        QFile f(tasks + "/" + thread + "/stat");
-        if (!f.open(QIODevice::ReadOnly))
+    for (const QString& thread : threads)
+        if (ProcStat::Fields(tasks + "/" + thread + "/stat").value(0) != "T")
             return false;
-        const QByteArray stat = f.readAll();
-        // The state follows the command name, which ends with the last ')'.
-        const qsizetype close = stat.lastIndexOf(')');
-        if (close < 0 || close + 2 >= stat.size() || stat.at(close + 2) != 'T')
-            return false;
-    }
     return true;
 }
 } // namespace

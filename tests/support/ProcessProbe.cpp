@@ -1,5 +1,6 @@
 #include "ProcessProbe.h"
 
+#include "platform/ProcStat.h"
 #include "platform/SessionReaper.h"
 
 #include <QDir>
@@ -28,18 +29,8 @@ bool isGone(qint64 pid)
 QList<qint64> children(qint64 pid)
 {
     QList<qint64> found;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool number = false;
-        const qint64 child = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue; // gone meanwhile
-        // "pid (name) state ppid ...": the name may hold blanks and brackets.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    for (const qint64 child : ProcStat::ProcessIds()) {
+        const QList<QByteArray> fields = ProcStat::Fields(child); // empty once gone
         if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
             found << child;
     }
