@@ -177,9 +177,12 @@ foreach(entry ${faulty_cases})
     else()
         set(expected "is in no layer")
     endif()
+    # CMake folds long messages at blanks, where the tree's path is long
+    # enough: the expected words are matched with the folds undone.
+    string(REGEX REPLACE "[ \t\r\n]+" " " unfolded "${rc_text}")
     if(rc EQUAL 0)
         list(APPEND failures "not caught: ${name}")
-    elseif(NOT rc_text MATCHES "${expected}")
+    elseif(NOT unfolded MATCHES "${expected}")
         list(APPEND failures "${name}: failed, but not with \"${expected}\":\n${rc_text}")
     endif()
     # Back to the clean tree.
