@@ -68,6 +68,10 @@ private:
     Window_UnMountDialog* Open();
     // Open() over a background shell whose terminal is scripted by channels.
     void OpenOnScriptedShell(ScriptedChannels& channels);
+    // Open() over the real background shell, with a FIFO "hold" in the lab
+    // that a typed command can wait on (its path is returned); closed makes
+    // every reader of the terminal one that can't be looked into.
+    QByteArray OpenWithHold(bool closed);
     QTreeWidgetItem* Row(const QString& name) const;
     void Choose(QTreeWidgetItem* row) const;
     QString LabBin();
@@ -86,6 +90,7 @@ void TestUnmountDialog::init()
 
 void TestUnmountDialog::cleanup()
 {
+    TerminalReaders::Testing::SetClosed(false);
     delete mDialog.data();
     StopShell();
     Globals::mPromptStack.reset();
@@ -112,6 +117,19 @@ Window_UnMountDialog* TestUnmountDialog::Open()
     mDialog->StartTimer();
     mDialog->show();
     return mDialog;
+}
+
+QByteArray TestUnmountDialog::OpenWithHold(bool closed)
+{
+    TerminalReaders::Testing::SetClosed(closed);
+    const QByteArray hold = QFile::encodeName(mLab->path() + "/hold");
+    if (::mkfifo(hold.constData(), 0600) != 0) {
+        QTest::qFail("cannot make the hold FIFO", __FILE__, __LINE__);
+        return hold;
+    }
+    StartShell(mLab->path());
+    Open();
+    return hold;
 }
 
 void TestUnmountDialog::OpenOnScriptedShell(ScriptedChannels& channels)
@@ -484,12 +502,9 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
     QFETCH(QString, then);
     QFETCH(QByteArray, got);
     QFETCH(QString, notice);
-    TerminalReaders::Testing::SetClosed(closed);
-    const auto open = qScopeGuard([] { TerminalReaders::Testing::SetClosed(false); });
-    const QByteArray hold = QFile::encodeName(mLab->path() + "/hold");
-    QCOMPARE(::mkfifo(hold.constData(), 0600), 0);
-    StartShell(mLab->path());
-    Open();
+    const QByteArray hold = OpenWithHold(closed);
+    if (QTest::currentTestFailed())
+        return;
     ConsoleTextArea* console = mDialog->TextArea_console();
     const auto typeAhead = [&] {
         if (!typedFirst.isEmpty())
@@ -543,12 +558,9 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
 // they reach the terminal after it.
 void TestUnmountDialog::keysTypedWhileAnAnswerWaitsAreKept()
 {
-    TerminalReaders::Testing::SetClosed(true);
-    const auto open = qScopeGuard([] { TerminalReaders::Testing::SetClosed(false); });
-    const QByteArray hold = QFile::encodeName(mLab->path() + "/hold");
-    QCOMPARE(::mkfifo(hold.constData(), 0600), 0);
-    StartShell(mLab->path());
-    Open();
+    const QByteArray hold = OpenWithHold(true);
+    if (QTest::currentTestFailed())
+        return;
     ConsoleTextArea* console = mDialog->TextArea_console();
     Answerer user({{"touch GATE_CANARY", {}, true, [] { Type("echo TYPED''_AFTER"); }}});
     Type("stty -echo; printf '%s%s: ' Pass word; cat hold; stty echo");

@@ -436,12 +436,10 @@ void TestNetInfoStandIn::programOutlivesAnEndlessLine()
         "printf ';_ssh._tcp;local\\n+;lo;IPv4;nas;_ssh._tcp;local\\n'\nexec sleep 120\n",
         "nas", 60000);
     QVERIFY2(run.reached, qPrintable(run.out.left(500)));
-    const qint64 peakKiB = run.peakKiB;
-    const QString& out = run.out;
     // The line was dropped without being held.
-    QVERIFY2(peakKiB > 0 && peakKiB < 48 * 1024, qPrintable(QString::number(peakKiB)));
-    QCOMPARE(out.count(" Add "), 1);
-    QVERIFY(!out.contains("aaaa"));
+    QVERIFY2(run.peakKiB > 0 && run.peakKiB < 48 * 1024, qPrintable(QString::number(run.peakKiB)));
+    QCOMPARE(run.out.count(" Add "), 1);
+    QVERIFY(!run.out.contains("aaaa"));
 }
 
 void TestNetInfoStandIn::programMemoryStaysBoundedUnderAFlood()
@@ -454,14 +452,12 @@ void TestNetInfoStandIn::programMemoryStaysBoundedUnderAFlood()
         "exec sleep 120\n",
         "last", 120000);
     QVERIFY2(run.reached, qPrintable(run.out.right(500)));
-    const qint64 peakKiB = run.peakKiB;
-    const QString& out = run.out;
-    QVERIFY2(peakKiB > 0 && peakKiB < 48 * 1024, qPrintable(QString::number(peakKiB)));
+    QVERIFY2(run.peakKiB > 0 && run.peakKiB < 48 * 1024, qPrintable(QString::number(run.peakKiB)));
     // The first 4,096 announced, then the removal and the newcomer.
-    QCOMPARE(out.count(" Add "), 4097);
-    QCOMPARE(out.count(" Rmv "), 1);
-    QVERIFY(out.contains(" s4096\n"));
-    QVERIFY(!out.contains(" s4097\n"));
+    QCOMPARE(run.out.count(" Add "), 4097);
+    QCOMPARE(run.out.count(" Rmv "), 1);
+    QVERIFY(run.out.contains(" s4096\n"));
+    QVERIFY(!run.out.contains(" s4097\n"));
 }
 
 QTEST_GUILESS_MAIN(TestNetInfoStandIn)
