@@ -170,19 +170,10 @@ void PtyProcess::Write(const QByteArray& bytes)
     FlushWrites();
 }
 
-// The buffer may hold passwords: every byte it lets go of is wiped, and it
-// grows into a fresh block only after the old one has been wiped.
+// The buffer may hold passwords: every byte it lets go of is wiped.
 void PtyProcess::Keep(const char* bytes, qsizetype size)
 {
-    const qsizetype held = mWriteBuffer.size();
-    if (held + size > mWriteBuffer.capacity()) {
-        QByteArray larger;
-        larger.reserve(std::max<qsizetype>(2 * (held + size), 256));
-        larger.append(mWriteBuffer.constData(), held);
-        WipeBuffer();
-        mWriteBuffer.swap(larger);
-    }
-    mWriteBuffer.append(bytes, size);
+    SecretWipe::append(mWriteBuffer, bytes, size);
 }
 
 void PtyProcess::Consume(qsizetype size)

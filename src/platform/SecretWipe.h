@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace SecretWipe {
@@ -27,6 +28,21 @@ inline void wipe(QByteArray& bytes)
 {
     wipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
     bytes.clear();
+}
+
+// Appends size bytes to held, a buffer that may hold secrets: when it must
+// grow, the bytes move into a fresh block and the old one is wiped before it
+// is let go.
+inline void append(QByteArray& held, const char* bytes, qsizetype size)
+{
+    if (held.size() + size > held.capacity()) {
+        QByteArray larger;
+        larger.reserve(std::max<qsizetype>(2 * (held.size() + size), 256));
+        larger.append(held);
+        wipe(held);
+        held.swap(larger);
+    }
+    held.append(bytes, size);
 }
 
 } // namespace SecretWipe

@@ -1,7 +1,6 @@
 #include "mount/gui/ConsoleTextArea.h"
 
 #include "core/GlobalsShell.h"
-#include "core/gui/BMUtility.h"
 #include "mount/ShellPrompts.h"
 #include "mount/gui/Window_CliantPasswordDialog.h"
 #include "platform/Platform.h"
@@ -106,10 +105,10 @@ void ConsoleTextArea::TimerAction()
     QString batch;
     int bells = 0;
     for (int i = 0; i < count && batch.size() < MaxCharactersPerTick; ++i) {
-        // Whole sequences first (also those cut between chunks, and the
-        // bell that ends a string), then the fixed openings.
-        QString chunk = mPlainText.Take(shell->ReadReturnData(), bells);
-        BMUtility::RemoveControlSeq(chunk);
+        // Whole sequences (also those cut between chunks, and the bell that
+        // ends a string) and every control character but the line ends go:
+        // that covers the fixed openings, backspaces and tabs too.
+        const QString chunk = mPlainText.Take(shell->ReadReturnData(), bells);
         if (ShellPrompts::HoldsPasswordPrompt(chunk))
             mCmdQueue->EnQueue(
                 QVariant::fromValue(PromptEntry(ShellPrompts::PasswordPrompt, chunk)));
