@@ -42,7 +42,7 @@ set(top_cmakelists [=[
 cmake_minimum_required(VERSION 3.25)
 project(LayerCases LANGUAGES C CXX)
 find_package(Qt6 REQUIRED COMPONENTS Core Widgets)
-include(@PROJECT@/cmake/Layers.cmake)
+include("@PROJECT@/cmake/Layers.cmake")
 qm_layers_init(${PROJECT_SOURCE_DIR}/src)
 add_subdirectory(src)
 qm_layers_verify(${PROJECT_SOURCE_DIR}/src)
