@@ -24,7 +24,7 @@ bool AnswerRefused(const QString& answer);
 
 // The longest line a terminal in line mode passes on whole, its line end
 // included: the bytes beyond it are dropped without a word.
-constexpr qsizetype MaxLineBytes = 4095;
+constexpr qsizetype MaxLineBytes = 4096;
 
 // Whether answer, as UTF-8, and lineEnd make a longer line than that.
 bool AnswerTooLong(const QString& answer, const QString& lineEnd);

@@ -485,11 +485,11 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
         << readSecret << false << QString() << "s3cret\ntouch GATE_CANARY"
         << "typed later" << QByteArray("typed later")
         << Window_CliantPasswordDialog::RefusedNotice();
-    // A terminal line holds 4095 bytes with its line end; beyond that it
+    // A terminal line holds 4096 bytes with its line end; beyond that it
     // would cut the answer short. The longest line passes whole.
     QTest::newRow("an answer too long")
-        << readSecret << false << QString() << QString(4095, QLatin1Char('x'))
-        << QString(4094, QLatin1Char('y')) << QByteArray(4094, 'y')
+        << readSecret << false << QString() << QString(4096, QLatin1Char('x'))
+        << QString(4095, QLatin1Char('y')) << QByteArray(4095, 'y')
         << Window_CliantPasswordDialog::TooLongNotice();
 }
 
