@@ -177,9 +177,15 @@ void ShellProcess::Ended(int exitCode, qint64 session)
     if (mChannel)
         mUnreadInput = mChannel->UnreadInput();
     if (session > 1) {
-        const auto known = [session](const LeftSession& left) { return left.sid == session; };
         QList<SessionReaper::Member> members = SessionReaper::LiveMembers(session);
-        if (!members.isEmpty() && std::none_of(mLeftSessions.cbegin(), mLeftSessions.cend(), known))
+        const auto known =
+            std::find_if(mLeftSessions.begin(), mLeftSessions.end(),
+                         [session](const LeftSession& left) { return left.sid == session; });
+        // A number seen before names this session now: whoever held it
+        // earlier has gone (the members seen now include any who stayed).
+        if (known != mLeftSessions.end())
+            mLeftSessions.erase(known);
+        if (!members.isEmpty())
             mLeftSessions.append({session, std::move(members)});
     }
     Flush();
@@ -255,24 +261,15 @@ void ShellProcess::ReleaseInput()
     DropHeldInput();
 }
 
-// What waits may be typed keys of a password: it is wiped as it goes, and
-// grows into a fresh block only after the old one has been wiped.
+// What waits may be typed keys of a password: it is wiped as it goes.
 void ShellProcess::HeldKeep(const QByteArray& bytes)
 {
-    if (mHeldInput.size() + bytes.size() > mHeldInput.capacity()) {
-        QByteArray larger;
-        larger.reserve(std::max<qsizetype>(2 * (mHeldInput.size() + bytes.size()), 256));
-        larger.append(mHeldInput);
-        SecretWipe::wipe(mHeldInput);
-        mHeldInput.swap(larger);
-    }
-    mHeldInput.append(bytes);
+    SecretWipe::append(mHeldInput, bytes.constData(), bytes.size());
 }
 
 void ShellProcess::DropHeldInput()
 {
     SecretWipe::wipe(mHeldInput);
-    mHeldInput.truncate(0);
 }
 
 void ShellProcess::WriteLine(const QString& text)
