@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -45,45 +46,56 @@ void ApplicationAddMenuHandlers()
 // changed), the main event loop ends, and the background shell with its
 // sessions is closed after it, as after any run. A request that arrives
 // before the main event loop runs is acted on once it does (an exit asked for
-// earlier would be lost when it starts); once it has ended, requests change
-// nothing more.
+// earlier would be lost when it starts); one that comes while a window
+// refuses to close (a mount under way) asks again. Once the main event loop
+// has ended, the signals do what they do by default, so that a closing that
+// hangs can still be interrupted.
 class EndOnRequest
 {
 public:
     EndOnRequest()
     {
-        QObject::connect(&mSignals, &TerminationSignals::received, &mSignals,
+        mSignals.emplace();
+        QObject::connect(&*mSignals, &TerminationSignals::received, &*mSignals,
                          [this] { Requested(); });
     }
 
     // Right before the main event loop runs.
     void MainLoopStarts()
     {
-        QTimer::singleShot(0, &mSignals, [this] {
+        QTimer::singleShot(0, &*mSignals, [this] {
             mMainLoopRuns = true;
             if (mRequested)
-                MainMenuBar::QuitApplication();
+                Quit();
         });
     }
     void MainLoopEnded()
     {
         mMainLoopRuns = false;
-        mEnded = true;
+        mSignals.reset();
     }
 
 private:
     void Requested()
     {
-        if (mEnded || std::exchange(mRequested, true))
-            return;
+        mRequested = true;
         if (mMainLoopRuns)
-            MainMenuBar::QuitApplication();
+            Quit();
+    }
+    // Not again while a quit is under way (a message box it shows runs the
+    // events on, signals among them).
+    void Quit()
+    {
+        if (std::exchange(mQuitting, true))
+            return;
+        MainMenuBar::QuitApplication();
+        mQuitting = false;
     }
 
-    TerminationSignals mSignals;
+    std::optional<TerminationSignals> mSignals;
     bool mRequested = false;
     bool mMainLoopRuns = false;
-    bool mEnded = false;
+    bool mQuitting = false;
 };
 
 } // namespace
