@@ -116,9 +116,13 @@ void AsyncShellClass::TimerAction(QTimer* /*timer*/)
 void AsyncShellClass::AddStartupRequest(const QString& command, const QString& parameter)
 {
     mStartupRequests.append(Request(command, parameter));
-    if (IsRunning() && ExecuteMode() == Interactive)
-        RequestExecCMD(command, parameter); // for the shell that runs now
-    else if (!mTimer->isActive())
+    if (IsRunning() && ExecuteMode() == Interactive) {
+        // For the shell that runs now, after the start-up requests still
+        // waiting and counted with them, so that it is not sent again when
+        // that shell ends before reading it.
+        mQueue->GetArray()->insert(mStartupQueued++,
+                                   QVariant::fromValue(Request(command, parameter)));
+    } else if (!mTimer->isActive())
         mTimer->start();
 }
 
