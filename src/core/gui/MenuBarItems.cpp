@@ -7,7 +7,7 @@
 
 const MainMenuBar* MenuBarItems::ItemsMenuBar() const
 {
-    return MainMenuBar::instance();
+    return MainMenuBar::existing();
 }
 
 QMenu* MenuBarItems::MenuNamed(const QString& name) const

@@ -43,7 +43,7 @@ protected:
     MenuBarItems& operator=(const MenuBarItems&) = delete;
 
     // The menu bar the entries are looked up in; null when the window has
-    // none. By default the shared menu bar, made when there is none yet.
+    // none. By default the shared menu bar; a lookup never makes one.
     virtual const MainMenuBar* ItemsMenuBar() const;
 
 private:
