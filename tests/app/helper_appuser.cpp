@@ -14,6 +14,10 @@
 //   open-remove <id>             selects the server's row and presses Remove
 //                                Server; prints "asking" while the dialog
 //                                asks, and answers nothing
+//   refuse-close-once            prints "ready" once the window shows; the
+//                                window refuses the first request to close
+//                                it (as while a mount runs) and prints
+//                                "refused"
 
 #include "app/Startup.h"
 #include "core/gui/QuillmereApplication.h"
@@ -115,6 +119,12 @@ private:
             if (!window->isVisible() || !window->windowHandle() ||
                 !window->windowHandle()->isExposed())
                 return;
+            if (what == QLatin1String("refuse-close-once")) {
+                window->installEventFilter(this);
+                mStep = Step::Done;
+                Say("ready");
+                return;
+            }
             if (removing) {
                 QTreeWidgetItem* row = RowOf(window, id);
                 if (!row)
@@ -166,8 +176,19 @@ private:
         }
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || mRefused)
+            return QObject::eventFilter(watched, event);
+        mRefused = true;
+        event->ignore();
+        Say("refused");
+        return true;
+    }
+
     QStringList mArguments;
     QTimer mTick;
+    bool mRefused = false;
     Step mStep = Step::WaitForWindow;
 };
 

@@ -40,6 +40,15 @@ class TestEndOnSignal : public QObject
 private slots:
     void signalEndsTheRunWithTheListSaved_data();
     void signalEndsTheRunWithTheListSaved();
+    void signalAfterARefusedCloseAsksAgain();
+
+private:
+    // Starts helper_appuser with a home of its own holding the three servers.
+    void StartUser(QProcess& app, const QTemporaryDir& home, const QStringList& user);
+    // Reads what app prints until the line comes.
+    void WaitToHear(QProcess& app, const QString& line);
+
+    QByteArray mSaid; // what the helper has printed in this case
 };
 
 void TestEndOnSignal::signalEndsTheRunWithTheListSaved_data()
@@ -65,19 +74,64 @@ void TestEndOnSignal::signalEndsTheRunWithTheListSaved_data()
 
 void TestEndOnSignal::signalEndsTheRunWithTheListSaved()
 {
+    mSaid.clear();
     QFETCH(QStringList, user);
     QFETCH(QString, done);
     QFETCH(int, signal);
     QFETCH(QStringList, stored);
 
-    // A home of its own, with the three servers saved by an earlier run.
     QTemporaryDir home;
+    QProcess app;
+    StartUser(app, home, user);
+    if (QTest::currentTestFailed())
+        return;
+    WaitToHear(app, done);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(::kill(static_cast<pid_t>(app.processId()), signal), 0);
+    QVERIFY2(app.waitForFinished(60000), "the run did not end");
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+
+    const QString folder = ServerStore::StoreFolder(home.filePath("data"));
+    try {
+        QCOMPARE(Ids(ServerStore::Load(folder).value_or(QList<ServerInfo>())), stored);
+    } catch (const AppException& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
+// A window that refuses to close (as while a mount runs) keeps the run
+// going; the next request asks again.
+void TestEndOnSignal::signalAfterARefusedCloseAsksAgain()
+{
+    mSaid.clear();
+    QTemporaryDir home;
+    QProcess app;
+    StartUser(app, home, {"refuse-close-once"});
+    if (QTest::currentTestFailed())
+        return;
+    WaitToHear(app, "ready");
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(::kill(static_cast<pid_t>(app.processId()), SIGTERM), 0);
+    WaitToHear(app, "refused");
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(::kill(static_cast<pid_t>(app.processId()), SIGTERM), 0);
+    QVERIFY2(app.waitForFinished(60000), "the second request did not end the run");
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+}
+
+void TestEndOnSignal::StartUser(QProcess& app, const QTemporaryDir& home, const QStringList& user)
+{
+    // A home of its own, with the three servers saved by an earlier run.
     QVERIFY(home.isValid());
     const QString data = home.filePath("data");
-    const QString folder = ServerStore::StoreFolder(data);
-    ServerStore::Save(folder, ThreeServers());
+    ServerStore::Save(ServerStore::StoreFolder(data), ThreeServers());
 
-    QProcess app;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
     environment.insert("XDG_DATA_HOME", data);
@@ -87,22 +141,13 @@ void TestEndOnSignal::signalEndsTheRunWithTheListSaved()
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(QStringLiteral(QM_TEST_HELPER_DIR "/helper_appuser"), user);
     QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
+}
 
-    QByteArray said;
-    while (!said.contains(done.toUtf8() + '\n')) {
-        QVERIFY2(app.waitForReadyRead(60000), qPrintable("the user never got done: " + said));
-        said += app.readAllStandardOutput();
-    }
-
-    QCOMPARE(::kill(static_cast<pid_t>(app.processId()), signal), 0);
-    QVERIFY2(app.waitForFinished(60000), "the run did not end");
-    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(app.exitCode(), 0);
-
-    try {
-        QCOMPARE(Ids(ServerStore::Load(folder).value_or(QList<ServerInfo>())), stored);
-    } catch (const AppException& e) {
-        QFAIL(qPrintable(e.message()));
+void TestEndOnSignal::WaitToHear(QProcess& app, const QString& line)
+{
+    while (!mSaid.contains(line.toUtf8() + '\n')) {
+        QVERIFY2(app.waitForReadyRead(60000), qPrintable("never heard " + line + ": " + mSaid));
+        mSaid += app.readAllStandardOutput();
     }
 }
 
