@@ -103,6 +103,7 @@ private slots:
     void unreadRequestsGoToTheNextShell_data();
     void unreadRequestsGoToTheNextShell();
     void requestBehindOneThatEndsTheShellRuns();
+    void startupRequestAddedWhileAShellRunsGoesOnceToTheNext();
     void closeEndsEverythingItStarted();
     void disposeClosesTheBackgroundShell();
     void bashKeepsNoHistory();
@@ -361,6 +362,32 @@ void TestAsyncShell::unreadRequestsGoToTheNextShell()
     for (int tick = 0; tick < 3; ++tick)
         shell.TimerAction(nullptr);
     QCOMPARE(channels.last()->written, resent + "later \n\n");
+}
+
+// A start-up request added while a shell runs goes to that shell; when that
+// shell ends before reading it, the next shell gets it once, as its own.
+void TestAsyncShell::startupRequestAddedWhileAShellRunsGoesOnceToTheNext()
+{
+    FakePlatform fake;
+    AsyncShellClass shell(ShellProcess::Interactive);
+    ScriptedChannels channels;
+    channels.installIn(shell);
+    shell.SetBackend("bash");
+    shell.StartTimer(24 * 3600 * 1000);
+    shell.TimerAction(nullptr);        // starts the shell
+    channels.last()->unread = 1 << 20; // which reads nothing while the test sends
+    shell.AddStartupRequest("setup", "");
+    shell.RequestExecCMD("later", "");
+    for (int tick = 0; tick < 2; ++tick)
+        shell.TimerAction(nullptr);
+    QCOMPARE(channels.last()->written, QByteArray("setup \n\nlater \n\n"));
+
+    channels.last()->End(0, channels.last()->written.size());
+    shell.TimerAction(nullptr); // starts the next shell
+    QCOMPARE(channels.made.size(), 2);
+    for (int tick = 0; tick < 3; ++tick)
+        shell.TimerAction(nullptr);
+    QCOMPARE(channels.last()->written, QByteArray("setup \n\nlater \n\n"));
 }
 
 void TestAsyncShell::requestBehindOneThatEndsTheShellRuns()
