@@ -187,6 +187,10 @@ QString TestUnmountEndToEnd::Volume(const QString& name, uid_t owner, gid_t grou
 
 void TestUnmountEndToEnd::InDialog(const std::function<void(Window_UnMountDialog*)>& steps)
 {
+    // In its first moments with a shell, the main window reads the shell's
+    // output away once (its start-up drain); a user opens the dialog after
+    // that, and what the console shows is then the console's alone.
+    QTRY_VERIFY_WITH_TIMEOUT(!mWindow->Timer_AsyncShellChore()->isActive(), Wait);
     mFake->keys.option = true;
     bool ran = false;
     WhenDialogUp("Window_UnMountDialog", [&](QDialog* d) {
