@@ -84,8 +84,13 @@ endfunction()
 
 # Script mode: -DSRC=<test source> -DSUPPORT_DIR=<tests/support>
 # -DWIDGET_DIRS=<dirs, joined with |> -DOUT=<file of its needs>; OUT.d lists
-# the files read, so that an edit of any of them reads them again.
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+# the files read, so that an edit of any of them reads them again. A source
+# that is gone (a test removed or renamed) leaves its needs as they were: the
+# configure that the same build runs drops its test.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND NOT EXISTS "${SRC}")
+    string(REPLACE " " "\\ " text "${OUT}:")
+    file(WRITE ${OUT}.d "${text}\n")
+elseif(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     string(REPLACE "|" ";" dirs "${WIDGET_DIRS}")
     qm_test_needs(${SRC} ${SUPPORT_DIR} "${dirs}" needs files)
     qm_test_needs_write(${OUT} "${needs}")

@@ -30,6 +30,8 @@ std::shared_ptr<QTranslator> catalogFor(const QString& language)
     if (it != s.catalogs.end())
         return it.value();
 
+    // The loader itself falls back from a region to its language: for
+    // "ja_JP" it tries quillmere_ja_JP.qm, then quillmere_ja.qm.
     auto translator = std::make_shared<QTranslator>();
     const QString file = QStringLiteral("quillmere_") + language;
     bool loaded = false;
@@ -37,16 +39,8 @@ std::shared_ptr<QTranslator> catalogFor(const QString& language)
         loaded = translator->load(file, s.directory);
     if (!loaded)
         loaded = translator->load(file, QStringLiteral(":/i18n"));
-    if (!loaded) {
-        // "ja_JP" falls back to "ja".
-        const qsizetype cut = language.indexOf(QLatin1Char('_'));
-        if (cut > 0) {
-            auto shorter = catalogFor(language.left(cut));
-            s.catalogs.insert(language, shorter);
-            return shorter;
-        }
+    if (!loaded)
         translator.reset();
-    }
     s.catalogs.insert(language, translator);
     return translator;
 }

@@ -9,7 +9,8 @@
 namespace LocalizedText {
 
 // The text for key in language ("" = the user's current language), or
-// defaultText when no catalog has it.
+// defaultText when no catalog has it. A language with a region ("ja_JP")
+// without a catalog of its own reads its language's ("ja").
 QString lookup(const char* key, const QString& defaultText, const QString& language);
 
 // Where catalogs are looked for (default: the application's resources folder

@@ -2,7 +2,6 @@
 
 #include "core/BundlePictures.h"
 #include "core/TextStrings.h"
-#include "core/gui/App.h"
 #include "mainwindow/Window_Main.h"
 #include "panels/Container_BasicPanel.h"
 #include "panels/ControlPlacement.h"
@@ -187,11 +186,10 @@ void ConfirmServerDialog::CopyServerFields(const ServerRows& rows, bool trimmed)
 
 void ConfirmServerDialog::Confirm(void (Window_Main::*change)())
 {
+    // Closed first: a save that fails is told with the dialog out of the way.
+    accept();
     if (Window_Main* main = Window_Main::existing())
         (main->*change)();
-    accept();
-    if (App* app = App::instance())
-        app->RegisteredServerListChanged();
 }
 
 void ConfirmServerDialog::PrepareOver(QWidget* parent)

@@ -77,8 +77,8 @@ protected:
     // The buttons that Return and Escape press. Call once all controls exist.
     void SetKeyButtons(QPushButton* onReturn, QPushButton* onEscape);
 
-    // The confirm button's work: change runs on the main window, the dialog
-    // closes, and the server list is marked as changed.
+    // The confirm button's work: the dialog closes, and change runs on the
+    // main window (the server list saves the change at once).
     void Confirm(void (Window_Main::*change)());
 
     // Fills the four rows from the Basic panel, trimmed or as they stand.

@@ -310,11 +310,6 @@ void Window_Main::ShowLocalNetSearch(QWidget* parent)
     Window_SerchLocalNet::instance()->ShowModalWithin(parent);
 }
 
-QList<ServerInfo> Window_Main::WorkingServerList() const
-{
-    return mRegisteredServerList ? *mRegisteredServerList : QList<ServerInfo>();
-}
-
 int Window_Main::SelectedServerRow() const
 {
     const QList<QTreeWidgetItem*> selected = mListBox_ServerList->selectedItems();
@@ -409,11 +404,8 @@ bool Window_Main::Event_KeyDown(const QString& key)
 {
     const bool command = Platform::get().keys->commandKeyDown();
     const int code = key.size() == 1 ? key.at(0).unicode() : -1;
-    if (MainWindowRules::IsRemovalKey(command, code, SelectedServerRow() >= 0)) {
+    if (MainWindowRules::IsRemovalKey(command, code, SelectedServerRow() >= 0))
         RemoveFromServerList();
-        if (App* app = App::instance())
-            app->RegisteredServerListChanged();
-    }
     return true;
 }
 

@@ -12,7 +12,7 @@
 // Everything else is the controls' own.
 
 #include "core/CommandLineActions.h"
-#include "core/ServerInfo.h"
+#include "core/RegisteredServerList.h"
 #include "core/gui/MenuBarItems.h"
 #include "core/gui/SharedWindow.h"
 #include "mainwindow/MountHold.h"
@@ -21,7 +21,6 @@
 #include "panels/ControlHost.h"
 #include "panels/MainWindowServices.h"
 
-#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -115,11 +114,11 @@ public:
 
     // Appends a server made of the Basic panel's fields: a row with the
     // fields as typed, and a copy of the record (fields trimmed) at the end
-    // of the working list. The caller marks the list as changed.
+    // of the working list, which saves itself.
     void AddToServerList();
     // Takes out the selected server, row and record together, and leaves
-    // nothing selected. Does nothing when no row is selected. The caller marks
-    // the list as changed.
+    // nothing selected; the working list saves itself. Does nothing when no
+    // row is selected.
     void RemoveFromServerList();
     // Suggests the mount-point and volume names from the Basic panel's server
     // and remote path, or beeps and focuses the server field when it is empty.
@@ -135,13 +134,13 @@ public:
     // The selected row of the server list, or -1.
     int SelectedServerRow() const;
 
-    // The working list of registered servers: row i of the list box shows
-    // element i. Adopts the list loaded at start-up when that is not empty.
-    std::shared_ptr<QList<ServerInfo>> mRegisteredServerList =
-        std::make_shared<QList<ServerInfo>>();
+    // The working list of registered servers, row i of the list box showing
+    // entry i: the application object's list, which the list box takes when
+    // it opens (a window made without the application object keeps a list of
+    // its own).
+    std::shared_ptr<RegisteredServerList> mRegisteredServerList =
+        std::make_shared<RegisteredServerList>();
 
-    // What the application object asks of the main window.
-    QList<ServerInfo> WorkingServerList() const override;
     // The command-line actions, with the mount wrapper and the last generated
     // line (null outside the window's opening and closing).
     CommandLineActions* Actions() override { return mActions.get(); }

@@ -1,8 +1,9 @@
 // The main window's registered-server list and the local-side suggestion.
 //
 // The working list mRegisteredServerList and the list box stay in step: row i
-// shows element i. Only AddToServerList and RemoveFromServerList change them,
-// always together, at the end or at the same index.
+// shows entry i. Only AddToServerList and RemoveFromServerList change them,
+// always together, at the end or at the same index; the list saves each
+// change itself.
 
 #include "mainwindow/Window_Main.h"
 
@@ -42,11 +43,12 @@ void Window_Main::AddServerRow(const QStringList& cells)
 
 void Window_Main::ListBox_ServerList_Opening()
 {
-    // Adopt the very list loaded at start-up, so that changes show there too.
-    if (App* app = App::instance(); app && app->mServerRegList && !app->mServerRegList->isEmpty())
+    // The application object's list, loaded at start-up, is the one the
+    // window shows and changes.
+    if (const App* app = App::instance())
         mRegisteredServerList = app->mServerRegList;
 
-    for (const ServerInfo& server : std::as_const(*mRegisteredServerList))
+    for (const ServerInfo& server : mRegisteredServerList->Servers())
         AddServerRow({server.mIdentification, server.mServerNameOrIP, server.mUserName,
                       server.mDirectoryPath});
 
@@ -58,9 +60,10 @@ void Window_Main::ListBox_ServerList_Opening()
 void Window_Main::ListBox_ServerList_SelectionChanged()
 {
     const int row = SelectedServerRow();
-    if (row < 0 || row >= mRegisteredServerList->size())
+    const QList<ServerInfo>& servers = mRegisteredServerList->Servers();
+    if (row < 0 || row >= servers.size())
         return;
-    const ServerInfo server = mRegisteredServerList->at(row);
+    const ServerInfo server = servers.at(row);
 
     Container_BasicPanel* basic = mContainer_BasicPanel1;
     SetTextShowingStart(basic->TF_ID(), server.mIdentification);
@@ -118,7 +121,7 @@ void Window_Main::AddToServerList()
     // The row shows the fields as typed; the record holds them trimmed.
     AddServerRow({basic->TF_ID()->text(), basic->TF_ServerNameOrIP()->text(),
                   basic->TF_UserName()->text(), basic->TF_ServerPath()->text()});
-    mRegisteredServerList->append(server.Clone());
+    mRegisteredServerList->Add(server);
 }
 
 void Window_Main::RemoveFromServerList()
@@ -131,18 +134,19 @@ void Window_Main::RemoveFromServerList()
     {
         // Taking out the selected row would make a neighbour current and
         // selected, and the selection handler would fill the panel from an
-        // entry that is about to move. Row and record go together, with the
-        // list box quiet, and nothing is selected afterwards.
+        // entry that is about to move. The row goes with the list box quiet,
+        // and nothing is selected afterwards.
         const QSignalBlocker quiet(mListBox_ServerList);
         const QSignalBlocker quietSelection(mListBox_ServerList->selectionModel());
         mListBox_ServerList->clearSelection();
         mListBox_ServerList->setCurrentItem(nullptr);
         delete mListBox_ServerList->takeTopLevelItem(row);
-        if (row < mRegisteredServerList->size())
-            mRegisteredServerList->removeAt(row);
         mListBox_ServerList->clearSelection();
         mListBox_ServerList->setCurrentItem(nullptr);
     }
+    // The record at once after its row, before anything else runs: its save
+    // may tell of a failure, and the list box is no longer quiet then.
+    mRegisteredServerList->Remove(row);
     mListBox_ServerList->viewport()->update();
 }
 

@@ -8,7 +8,6 @@
 #include "core/ServerStore.h"
 #include "core/gui/App.h"
 #include "core/gui/QuillmereApplication.h"
-#include "mainwindow/Window_Main.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,17 +72,10 @@ QString storeFolder(const FakePlatform& fake)
     return ServerStore::StoreFolder(fake.folders.appData);
 }
 
-// Makes the main window with the given working list.
-Window_Main* mainWindowWith(const QList<ServerInfo>& servers)
+// Gives the application object the working list servers, as loaded.
+void workingList(App& app, const QList<ServerInfo>& servers)
 {
-    Window_Main* main = Window_Main::instance();
-    *main->mRegisteredServerList = servers;
-    return main;
-}
-
-void closeMainWindow()
-{
-    delete Window_Main::existing();
+    app.mServerRegList->Adopt(servers);
 }
 
 // A small file system of its own (tmpfs) at a temporary folder while it lives.
@@ -238,7 +230,6 @@ private slots:
     void unhandledFailureSavesTheChangedList();
     void unstorableValueChangesNoFile_data();
     void unstorableValueChangesNoFile();
-    void cleanup() { closeMainWindow(); }
 };
 
 void TestServerStore::cloneCopiesAllFields()
@@ -417,14 +408,14 @@ void TestServerStore::damagedStoreStartsEmpty()
     };
 
     App app;
-    app.mServerRegList->append(MakeServer("stale", "", "", "", ""));
+    workingList(app, {MakeServer("stale", "", "", "", "")});
     {
         const FifoWatchdog watchdog(path);
         const AddressSpaceLimit limit(rlim_t(1) << 30);
         app.Event_Opening();
         QVERIFY2(!watchdog.fired(), "the start waited for a writer to the FIFO");
     }
-    QVERIFY(app.mServerRegList->isEmpty());
+    QVERIFY(app.mServerRegList->Servers().isEmpty());
     QCOMPARE(fake.messageBox.shown.size(), 1);
     QVERIFY2(fake.messageBox.shown.first().contains(path),
              qPrintable(fake.messageBox.shown.first()));
@@ -436,7 +427,7 @@ void TestServerStore::damagedStoreStartsEmpty()
 
     // The next save keeps the damaged file as the newest backup.
     if (kind != "folder") {
-        mainWindowWith(twoServers());
+        workingList(app, twoServers());
         app.mRegServerListIsDirty = true;
         app.SaveRegsterServer();
         QCOMPARE(fake.messageBox.shown, QStringList{fake.messageBox.shown.value(0)});
@@ -453,16 +444,17 @@ void TestServerStore::missingStoreKeepsList()
 {
     FakePlatform fake;
     App app;
-    const auto before = app.mServerRegList;
+    const QList<ServerInfo> before{MakeServer("kept", "", "", "", "")};
+    workingList(app, before);
     app.Event_Opening();
-    QCOMPARE(app.mServerRegList, before);
+    QCOMPARE(app.mServerRegList->Servers(), before);
     QVERIFY(fake.messageBox.shown.isEmpty());
 
-    // A store: the loaded list replaces the list object, in file order.
+    // A store: the loaded list replaces the entries, in file order.
     ServerStore::Save(storeFolder(fake), twoServers());
     App second;
     second.Event_Opening();
-    QCOMPARE(*second.mServerRegList, twoServers());
+    QCOMPARE(second.mServerRegList->Servers(), twoServers());
     QVERIFY(!second.mRegServerListIsDirty);
 }
 
@@ -504,11 +496,10 @@ void TestServerStore::saveAtClosing()
 
     App app;
     app.Event_Opening();
-    mainWindowWith(twoServers().mid(0, entries));
+    workingList(app, twoServers().mid(0, entries));
     app.mRegServerListIsDirty = dirty;
     app.SaveRegsterServer();
     QCOMPARE(app.mRegServerListIsDirty, dirty);
-    closeMainWindow();
 
     QCOMPARE(QFileInfo(storeFolder(fake)).isDir(), folderAfter);
     QCOMPARE(filesIn(storeFolder(fake)).keys(), filesAfter);
@@ -517,7 +508,7 @@ void TestServerStore::saveAtClosing()
 
     App next;
     next.Event_Opening();
-    QCOMPARE(next.mServerRegList->size(), loadedNextStart);
+    QCOMPARE(next.mServerRegList->Servers().size(), loadedNextStart);
     QVERIFY(fake.messageBox.shown.isEmpty());
 }
 
@@ -551,7 +542,7 @@ void TestServerStore::failedWriteKeepsPreviousStore()
         many << MakeServer(QString::number(i), "user", "host.example", "/some/remote/folder", "");
     App app;
     app.Event_Opening();
-    mainWindowWith(many);
+    workingList(app, many);
     app.mRegServerListIsDirty = true;
 
     rlimit saved{};
@@ -682,7 +673,7 @@ void TestServerStore::unhandledFailureSavesTheChangedList()
     ServerStore::Save(storeFolder(fake), generation("previous"));
     App app;
     app.Event_Opening();
-    mainWindowWith(twoServers());
+    workingList(app, twoServers());
     app.mRegServerListIsDirty = true;
     Thrower thrower;
     QTimer::singleShot(0, &thrower,
@@ -735,10 +726,9 @@ void TestServerStore::unstorableValueChangesNoFile()
         {
             App app;
             app.Event_Opening();
-            mainWindowWith(servers);
+            workingList(app, servers);
             app.mRegServerListIsDirty = true;
             app.SaveRegsterServer();
-            closeMainWindow();
             app.Event_Closing();
         }
         const QList<ServerInfo> loaded = ServerStore::Load(storeFolder(fake)).value();

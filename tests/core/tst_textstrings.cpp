@@ -97,6 +97,9 @@ void TestTextStrings::lookupPicksCatalogByLanguage_data()
     QTest::newRow("shipped catalog") << "ja"
                                      << "Strings.Menu_File"
                                      << "ファイル";
+    QTest::newRow("shipped catalog, region falls back") << "ja_JP"
+                                                        << "Strings.Menu_File"
+                                                        << "ファイル";
     QTest::newRow("shipped, key missing")
         << "ja"
         << "Strings.Btn_ServerOS" << QString::fromUtf8("/Users⇔ /home");

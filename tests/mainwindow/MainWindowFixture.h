@@ -30,8 +30,7 @@ public:
         fake.displays.area = display;
         app = std::make_unique<App>();
         app->SetVersionData();
-        if (!loaded.isEmpty())
-            app->mServerRegList = std::make_shared<QList<ServerInfo>>(loaded);
+        app->mServerRegList->Adopt(loaded);
         window = Window_Main::instance();
     }
     ~MainWindowFixture()
@@ -84,7 +83,7 @@ public:
     QStringList Ids() const
     {
         QStringList out;
-        for (const ServerInfo& s : std::as_const(*window->mRegisteredServerList))
+        for (const ServerInfo& s : window->mRegisteredServerList->Servers())
             out << s.mIdentification;
         return out;
     }

@@ -59,8 +59,7 @@ public:
         qunsetenv("QM_RECORDING_MOUNT_CODE");
         app = std::make_unique<App>();
         app->SetVersionData();
-        if (!loaded.isEmpty())
-            app->mServerRegList = std::make_shared<QList<ServerInfo>>(loaded);
+        app->mServerRegList->Adopt(loaded);
         app->mMountPath = QStringLiteral("/Volumes/");
         app->mTerminalPath = QStringLiteral("/Applications");
         app->mTerminalProgram = QStringLiteral("iTerm");

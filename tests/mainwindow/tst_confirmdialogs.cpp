@@ -50,7 +50,7 @@ public:
     QStringList Ids() const
     {
         QStringList out;
-        for (const ServerInfo& s : std::as_const(*window->mRegisteredServerList))
+        for (const ServerInfo& s : window->mRegisteredServerList->Servers())
             out << s.mIdentification;
         return out;
     }
@@ -296,7 +296,7 @@ void TestConfirmDialogs::confirmAndCancel()
     }
     if (kind == "add" && dirty) {
         // The stored record is the trimmed fields.
-        const ServerInfo added = f.window->mRegisteredServerList->last();
+        const ServerInfo added = f.window->mRegisteredServerList->Servers().last();
         QCOMPARE(QStringList({added.mIdentification, added.mServerNameOrIP, added.mUserName,
                               added.mDirectoryPath}),
                  QStringList({"delta", "delta.example", "dan", "/srv/d"}));

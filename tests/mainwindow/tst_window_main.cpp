@@ -465,13 +465,14 @@ void TestWindowMain::opensWithNoStore()
 {
     Fixture f;
     QCOMPARE(f.List()->topLevelItemCount(), 0);
-    QVERIFY(f.window->mRegisteredServerList->isEmpty());
-    QVERIFY(f.window->mRegisteredServerList != f.app->mServerRegList);
-    // Servers registered now go only into the window's list.
+    // An empty list is the application object's list all the same.
+    QVERIFY(f.window->mRegisteredServerList == f.app->mServerRegList);
+    QVERIFY(f.app->mServerRegList->Servers().isEmpty());
+    // Servers registered now go into it.
     f.Basic()->TF_ID()->setText(QStringLiteral("new"));
     f.window->AddToServerList();
-    QCOMPARE(f.window->mRegisteredServerList->size(), 1);
-    QVERIFY(f.app->mServerRegList->isEmpty());
+    QCOMPARE(f.app->mServerRegList->Servers().size(), 1);
+    QCOMPARE(f.app->mServerRegList->Servers().first().mIdentification, QStringLiteral("new"));
 }
 
 void TestWindowMain::adoptsTheLoadedList()
@@ -579,7 +580,7 @@ void TestWindowMain::removingTheMiddleKeepsListAndRowsAligned()
     f.Select(0);
     f.window->RemoveFromServerList();
     QCOMPARE(f.List()->topLevelItemCount(), 0);
-    QVERIFY(f.window->mRegisteredServerList->isEmpty());
+    QVERIFY(f.window->mRegisteredServerList->Servers().isEmpty());
 }
 
 void TestWindowMain::removingWithNothingSelectedDoesNothing()
@@ -629,8 +630,9 @@ void TestWindowMain::adding()
     f.window->AddToServerList();
     f.window->AddToServerList(); // twice: two rows, two records
     QCOMPARE(f.List()->topLevelItemCount(), 2);
-    QCOMPARE(f.window->mRegisteredServerList->size(), 2);
-    const ServerInfo s = f.window->mRegisteredServerList->at(1);
+    const QList<ServerInfo>& servers = f.window->mRegisteredServerList->Servers();
+    QCOMPARE(servers.size(), 2);
+    const ServerInfo s = servers.at(1);
     QCOMPARE(s.mIdentification, QStringLiteral("home"));
     QCOMPARE(s.mServerNameOrIP, QStringLiteral("host"));
     QCOMPARE(s.mUserName, QStringLiteral("me"));
@@ -640,8 +642,14 @@ void TestWindowMain::adding()
     QCOMPARE(f.List()->topLevelItem(1)->text(0), QStringLiteral("  home "));
     QCOMPARE(f.List()->topLevelItem(1)->text(3), QStringLiteral(" /srv "));
     QCOMPARE(f.window->SelectedServerRow(), -1);
-    // Adding alone does not mark the list as changed: its callers do.
-    QVERIFY(!f.app->mRegServerListIsDirty);
+    // Each addition marks the list as changed and is saved at once.
+    QVERIFY(f.app->mRegServerListIsDirty);
+    const std::optional<QList<ServerInfo>> stored =
+        ServerStore::Load(ServerStore::StoreFolder(f.fake.folders.appData));
+    QVERIFY(stored);
+    QCOMPARE(*stored, servers);
+    QVERIFY(QFile::exists(QDir(ServerStore::StoreFolder(f.fake.folders.appData))
+                              .filePath(QStringLiteral("RegsteredServer(1).xml"))));
 }
 
 void TestWindowMain::suggestion_data()

@@ -3,9 +3,7 @@
 #include "core/AppVersion.h"
 #include "core/BMString.h"
 #include "core/CommandLineActions.h"
-#include "core/GlobalsFolders.h"
 #include "core/GlobalsShell.h"
-#include "core/ServerStore.h"
 #include "core/gui/AppMainWindow.h"
 #include "mount/KeyChainHandleCLass.h"
 #include "platform/Platform.h"
@@ -116,48 +114,17 @@ void App::SetMountRoot()
 
 void App::LoadRegisterServer()
 {
-    const QString folder = ServerStore::StoreFolder(Globals::GetApplecationDataFolder());
-    try {
-        std::optional<QList<ServerInfo>> loaded = ServerStore::Load(folder);
-        if (loaded)
-            mServerRegList = std::make_shared<QList<ServerInfo>>(std::move(*loaded));
-    } catch (const AppException& e) {
-        // A store that cannot be read must not keep the application from
-        // starting; the file stays untouched and the next save keeps it as a backup.
-        mServerRegList = std::make_shared<QList<ServerInfo>>();
-        Platform::get().messageBox->showMessage(
-            BMString::FormatString(StoreStrings::LoadFailed(), {e.message()}));
-    }
+    mServerRegList->Load();
 }
 
 void App::SaveRegsterServer()
 {
-    if (!mRegServerListIsDirty)
-        return;
-    // The working list lives in the main window; without one there is nothing to save.
-    const AppMainWindow* main = AppMainWindow::Current();
-    if (!main)
-        return;
-    QList<ServerInfo> servers = main->WorkingServerList();
-    // Saved as it changed: the closing has nothing left to write, and the
-    // backups do not move up for a list the store already holds.
-    if (mSavedServerList && *mSavedServerList == servers)
-        return;
-
-    const QString folder = ServerStore::StoreFolder(Globals::GetApplecationDataFolder());
-    try {
-        ServerStore::Save(folder, servers);
-        mSavedServerList = std::move(servers);
-    } catch (const AppException& e) {
-        Platform::get().messageBox->showMessage(
-            BMString::FormatString(StoreStrings::SaveFailed(), {e.message()}));
-    }
+    mServerRegList->Save();
 }
 
 void App::RegisteredServerListChanged()
 {
-    mRegServerListIsDirty = true;
-    SaveRegsterServer();
+    mServerRegList->Changed();
 }
 
 void App::CreateKeyChainHandle()

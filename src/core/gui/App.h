@@ -8,7 +8,7 @@
 // as a side effect, the class also offers existing(), which may return null.
 
 #include "core/AppException.h"
-#include "core/ServerInfo.h"
+#include "core/RegisteredServerList.h"
 #include "core/TerminalDiscovery.h"
 
 #include <QList>
@@ -18,7 +18,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class KeyChainHandleCLass;
 
@@ -53,10 +52,12 @@ public:
     QString mTerminalProgram;
     // The terminal programs found at start-up, in discovery order.
     QList<TerminalEntry> mTermList;
-    // The registered servers as loaded from the store. The main window adopts
-    // this very list object as its working list when it is not empty.
-    std::shared_ptr<QList<ServerInfo>> mServerRegList = std::make_shared<QList<ServerInfo>>();
-    bool mRegServerListIsDirty = false;
+    // The working list of registered servers, loaded from the store at the
+    // opening; the main window shows this very list and changes it.
+    const std::shared_ptr<RegisteredServerList> mServerRegList =
+        std::make_shared<RegisteredServerList>();
+    // The list has changed since it was loaded (the list's own flag).
+    bool& mRegServerListIsDirty = mServerRegList->mIsDirty;
     std::unique_ptr<KeyChainHandleCLass> mKeyChainHandle;
 
     // Events.
@@ -65,14 +66,14 @@ public:
     // Shows the fixed failure message; always answers false (not handled).
     bool Event_UnhandledException(const QString& message, int errorNumber);
 
-    // Writes the main window's working list to the registered-server store when
-    // the list changed in this run and the store does not hold it yet (a list
-    // that an earlier save of this run wrote is not written again); tells the
-    // user when that fails, and the next save tries again.
+    // Writes the working list to the registered-server store when the list
+    // changed in this run and the store does not hold it yet (a list that an
+    // earlier save of this run wrote is not written again); tells the user
+    // when that fails, and the next save tries again. The main window's
+    // closing and an unhandled failure call it.
     virtual void SaveRegsterServer();
-    // The working list has changed: marks it changed and saves it at once, so
-    // that the change outlives a run that ends without closing the main
-    // window.
+    // The working list has changed: marks it changed and saves it at once, as
+    // its Add and Remove do.
     void RegisteredServerListChanged();
 
     // The main window's save: writes the command line the option panels
@@ -114,7 +115,4 @@ private:
     // The steps of Event_Closing, in order.
     void ReleaseKeyChainHandle();
     void CloseBackgroundShell();
-
-    // The list the last successful save of this run wrote.
-    std::optional<QList<ServerInfo>> mSavedServerList;
 };

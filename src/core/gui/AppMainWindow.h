@@ -1,8 +1,8 @@
 #pragma once
 // The main window as the layers below the windows see it: the application
-// object asks it for the working server list to save and for its
-// command-line actions (the File menu's save item). The option panels reach
-// it through MainWindowServices, which extends this interface.
+// object asks it for its command-line actions (the File menu's save item).
+// The option panels reach it through MainWindowServices, which extends this
+// interface.
 //
 // This is the one registration of the main window: the window registers
 // itself as the first thing its constructor does, so that a control reaching
@@ -13,10 +13,7 @@
 // never creates a window and answers null before the main window exists and
 // after it is gone.
 
-#include "core/ServerInfo.h"
 #include "core/gui/Registration.h"
-
-#include <QList>
 
 class CommandLineActions;
 
@@ -31,8 +28,6 @@ public:
     // Current(), Register() and Unregister(): the registered main window
     // (see Registration).
 
-    // A copy of the working list of registered servers.
-    virtual QList<ServerInfo> WorkingServerList() const = 0;
     // What the window does with the command line (null while the window has
     // none: before its opening and after its closing).
     virtual CommandLineActions* Actions() = 0;

@@ -58,8 +58,7 @@ public:
     // Opens the real search window, as the main window does.
     void ShowLocalNetSearch(QWidget* parent) override;
     void SetVolumeName(const QString& name) override { volumeName = name; }
-    // No server list and no command line.
-    QList<ServerInfo> WorkingServerList() const override { return {}; }
+    // No command line.
     CommandLineActions* Actions() override { return nullptr; }
 
     // The content area (the window's central widget), 1320 x 720.

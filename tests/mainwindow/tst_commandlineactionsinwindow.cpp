@@ -1,5 +1,6 @@
-// The command-line actions of the main window: Generate, Copy, Save (and the
-// File menu's save item) and Mount, on the real window and panels.
+// The command-line actions in the main window: Generate, Copy, Save (and the
+// File menu's save item) and Mount, on the real window and panels
+// (tests/core/tst_commandlineactionswithoutwindow.cpp has them without one).
 
 #include "ModalSteps.h"
 #include "WindowFixture.h"
@@ -49,7 +50,7 @@ const QString Example1 =
 
 } // namespace
 
-class TestCmdLineActions : public QObject
+class TestCommandLineActionsInWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -73,7 +74,7 @@ private slots:
     void secondCaptions();
 };
 
-void TestCmdLineActions::generate_data()
+void TestCommandLineActionsInWindow::generate_data()
 {
     QTest::addColumn<bool>("example2");
     QTest::addColumn<QString>("shown");
@@ -92,7 +93,7 @@ void TestCmdLineActions::generate_data()
                        "-F '/Users/user1/.ssh/config'  -p 22  -o reconnect  -C "};
 }
 
-void TestCmdLineActions::generate()
+void TestCommandLineActionsInWindow::generate()
 {
     QFETCH(bool, example2);
     QFETCH(QString, shown);
@@ -133,7 +134,7 @@ void TestCmdLineActions::generate()
     QCOMPARE(f.Mounts(), QList<QStringList>{mounted});
 }
 
-void TestCmdLineActions::generateChecksConfigurationFile()
+void TestCommandLineActionsInWindow::generateChecksConfigurationFile()
 {
     Fixture f;
     f.FillSimple();
@@ -159,7 +160,7 @@ void TestCmdLineActions::generateChecksConfigurationFile()
     QCOMPARE(f.fake.beeper.count, 1);
 }
 
-void TestCmdLineActions::requiredFields_data()
+void TestCommandLineActionsInWindow::requiredFields_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("emptied"); // fields blanked before the action
@@ -211,7 +212,7 @@ void TestCmdLineActions::requiredFields_data()
     }
 }
 
-void TestCmdLineActions::requiredFields()
+void TestCommandLineActionsInWindow::requiredFields()
 {
     QFETCH(QString, action);
     QFETCH(QStringList, emptied);
@@ -268,7 +269,7 @@ void TestCmdLineActions::requiredFields()
     QCOMPARE(f.SentSoFar(sent), QByteArray());
 }
 
-void TestCmdLineActions::copyMatrix_data()
+void TestCommandLineActionsInWindow::copyMatrix_data()
 {
     QTest::addColumn<bool>("option");
     QTest::addColumn<bool>("launch");
@@ -296,7 +297,7 @@ void TestCmdLineActions::copyMatrix_data()
         << false << false << false << false << QStringList{} << none;
 }
 
-void TestCmdLineActions::copyMatrix()
+void TestCommandLineActionsInWindow::copyMatrix()
 {
     QFETCH(bool, option);
     QFETCH(bool, launch);
@@ -332,7 +333,7 @@ void TestCmdLineActions::copyMatrix()
 
 // Save builds the line anew: the script has the panels' line of now, while
 // the result area, Copy and the stored line keep the last Generate's.
-void TestCmdLineActions::saveAfterChangedPanel()
+void TestCommandLineActionsInWindow::saveAfterChangedPanel()
 {
     Fixture f;
     f.Fill("u", "h", "/p", "m", "old volume");
@@ -370,7 +371,7 @@ void TestCmdLineActions::saveAfterChangedPanel()
     QVERIFY(f.fake.messageBox.shown.isEmpty());
 }
 
-void TestCmdLineActions::appendToStartupFile_data()
+void TestCommandLineActionsInWindow::appendToStartupFile_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("alias");
@@ -381,7 +382,7 @@ void TestCmdLineActions::appendToStartupFile_data()
     QTest::newRow("alias") << QByteArray("export A=1\n") << true << QByteArray();
 }
 
-void TestCmdLineActions::appendToStartupFile()
+void TestCommandLineActionsInWindow::appendToStartupFile()
 {
     QFETCH(QByteArray, before);
     QFETCH(bool, alias);
@@ -415,7 +416,7 @@ void TestCmdLineActions::appendToStartupFile()
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
 }
 
-void TestCmdLineActions::nothingChosenChangesNothing_data()
+void TestCommandLineActionsInWindow::nothingChosenChangesNothing_data()
 {
     QTest::addColumn<bool>("option");
     QTest::addColumn<QString>("answer"); // "" = cancelled
@@ -424,7 +425,7 @@ void TestCmdLineActions::nothingChosenChangesNothing_data()
     QTest::newRow("start-up file missing") << true << ".missingrc";
 }
 
-void TestCmdLineActions::nothingChosenChangesNothing()
+void TestCommandLineActionsInWindow::nothingChosenChangesNothing()
 {
     QFETCH(bool, option);
     QFETCH(QString, answer);
@@ -449,7 +450,7 @@ void TestCmdLineActions::nothingChosenChangesNothing()
     QVERIFY(f.fake.messageBox.shown.isEmpty());
 }
 
-void TestCmdLineActions::fileErrorIsReportedAndTheRunGoesOn_data()
+void TestCommandLineActionsInWindow::fileErrorIsReportedAndTheRunGoesOn_data()
 {
     QTest::addColumn<bool>("option");
     QTest::addColumn<QString>("answer"); // relative to the scratch folder
@@ -458,7 +459,7 @@ void TestCmdLineActions::fileErrorIsReportedAndTheRunGoesOn_data()
     QTest::newRow("start-up file that is a folder") << true << "folder";
 }
 
-void TestCmdLineActions::fileErrorIsReportedAndTheRunGoesOn()
+void TestCommandLineActionsInWindow::fileErrorIsReportedAndTheRunGoesOn()
 {
     QFETCH(bool, option);
     QFETCH(QString, answer);
@@ -477,7 +478,7 @@ void TestCmdLineActions::fileErrorIsReportedAndTheRunGoesOn()
     QVERIFY(f.window->isVisible());
 }
 
-void TestCmdLineActions::unmountOpensWhatMountRefuses_data()
+void TestCommandLineActionsInWindow::unmountOpensWhatMountRefuses_data()
 {
     QTest::addColumn<QString>("typed"); // "field=text"
     QTest::newRow("server -...") << "TF_ServerNameOrIP=-oProxyCommand=touch x";
@@ -485,7 +486,7 @@ void TestCmdLineActions::unmountOpensWhatMountRefuses_data()
     QTest::newRow("alias a=b") << "TF_MakeAlias=a=b";
 }
 
-void TestCmdLineActions::unmountOpensWhatMountRefuses()
+void TestCommandLineActionsInWindow::unmountOpensWhatMountRefuses()
 {
     QFETCH(QString, typed);
     Fixture f;
@@ -511,7 +512,7 @@ void TestCmdLineActions::unmountOpensWhatMountRefuses()
     QVERIFY(f.Mounts().isEmpty());
 }
 
-void TestCmdLineActions::mountRoads()
+void TestCommandLineActionsInWindow::mountRoads()
 {
     Fixture f;
     f.fake.environment.values.clear();
@@ -537,7 +538,7 @@ void TestCmdLineActions::mountRoads()
     QCOMPARE(f.fake.beeper.count, 0);
 }
 
-void TestCmdLineActions::secondCaptions()
+void TestCommandLineActionsInWindow::secondCaptions()
 {
     Fixture f;
     QCOMPARE(f.window->Btn_Mount()->AltCaption(), QStringLiteral("UnMount"));
@@ -551,5 +552,5 @@ void TestCmdLineActions::secondCaptions()
     QVERIFY(!mount->HoverTimer().isActive());
 }
 
-QTEST_MAIN(TestCmdLineActions)
-#include "tst_cmdlineactions.moc"
+QTEST_MAIN(TestCommandLineActionsInWindow)
+#include "tst_commandlineactionsinwindow.moc"

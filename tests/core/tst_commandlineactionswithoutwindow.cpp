@@ -1,6 +1,8 @@
 // The command-line actions without any window: a view of the test's own
 // stands in for the panels and the main window, the mount library is one that
 // records its calls, and the background shell runs on a scripted channel.
+// tests/mainwindow/tst_commandlineactionsinwindow.cpp drives the same actions
+// through the real window.
 
 #include "FakePlatform.h"
 #include "RecordingMountLibrary.h"
@@ -125,7 +127,7 @@ QStringList Mounted(const QString& mountPoint = QStringLiteral("m"),
 
 } // namespace
 
-class TestCommandLineActions : public QObject
+class TestCommandLineActionsWithoutWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -159,7 +161,7 @@ private:
     ScriptedChannels mChannels;
 };
 
-void TestCommandLineActions::init()
+void TestCommandLineActionsWithoutWindow::init()
 {
     mFake = std::make_unique<FakePlatform>();
     qputenv("QM_RECORDING_MOUNT_FILE", RecordFile().toUtf8());
@@ -169,7 +171,7 @@ void TestCommandLineActions::init()
     mActions->Wrapper().setLibraryFile(RecordingMountLibrary::File);
 }
 
-void TestCommandLineActions::cleanup()
+void TestCommandLineActionsWithoutWindow::cleanup()
 {
     mActions.reset();
     mView.reset();
@@ -180,7 +182,7 @@ void TestCommandLineActions::cleanup()
     mFake.reset();
 }
 
-ScriptedChannel* TestCommandLineActions::StartScriptedShell()
+ScriptedChannel* TestCommandLineActionsWithoutWindow::StartScriptedShell()
 {
     Globals::mAsyncShell = std::make_shared<AsyncShellClass>(ShellProcess::Interactive);
     mChannels.installIn(*Globals::mAsyncShell);
@@ -190,14 +192,14 @@ ScriptedChannel* TestCommandLineActions::StartScriptedShell()
     return mChannels.last();
 }
 
-QByteArray TestCommandLineActions::SentToTheShell() const
+QByteArray TestCommandLineActionsWithoutWindow::SentToTheShell() const
 {
     for (int tick = 0; tick < 4; ++tick)
         Globals::mAsyncShell->TimerAction(nullptr);
     return mChannels.last() ? mChannels.last()->written : QByteArray();
 }
 
-void TestCommandLineActions::generateShowsKeepsAndFillsTheWrapper()
+void TestCommandLineActionsWithoutWindow::generateShowsKeepsAndFillsTheWrapper()
 {
     mView->texts[Field::TF_MountPoint] = " m ";
     mView->texts[Field::TF_VolumeName] = " vol ";
@@ -224,7 +226,7 @@ void TestCommandLineActions::generateShowsKeepsAndFillsTheWrapper()
     QVERIFY(!mActions->IsMounting());
 }
 
-void TestCommandLineActions::generateChecksTheConfigurationFile()
+void TestCommandLineActionsWithoutWindow::generateChecksTheConfigurationFile()
 {
     mView->ticked << Box::CheckBox_SelectConfigFile;
     mView->texts[Field::TF_SSHConfigFilePath] = " \t";
@@ -247,7 +249,7 @@ void TestCommandLineActions::generateChecksTheConfigurationFile()
     QCOMPARE(mFake->beeper.count, 1);
 }
 
-void TestCommandLineActions::requiredFieldsStopEveryAction_data()
+void TestCommandLineActionsWithoutWindow::requiredFieldsStopEveryAction_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("edits"); // "field=text"
@@ -290,7 +292,7 @@ void TestCommandLineActions::requiredFieldsStopEveryAction_data()
     }
 }
 
-void TestCommandLineActions::requiredFieldsStopEveryAction()
+void TestCommandLineActionsWithoutWindow::requiredFieldsStopEveryAction()
 {
     QFETCH(QString, action);
     QFETCH(QStringList, edits);
@@ -339,7 +341,7 @@ void TestCommandLineActions::requiredFieldsStopEveryAction()
     QCOMPARE(SentToTheShell(), QByteArray());
 }
 
-void TestCommandLineActions::unmountIsStoppedOnlyByAnEmptyField()
+void TestCommandLineActionsWithoutWindow::unmountIsStoppedOnlyByAnEmptyField()
 {
     QVERIFY(mActions->GenerateCmdLine());
     mView->log.clear();
@@ -362,7 +364,7 @@ void TestCommandLineActions::unmountIsStoppedOnlyByAnEmptyField()
     QVERIFY(Mounts().isEmpty());
 }
 
-void TestCommandLineActions::copyTakesTheKeptLine_data()
+void TestCommandLineActionsWithoutWindow::copyTakesTheKeptLine_data()
 {
     QTest::addColumn<bool>("option");
     QTest::addColumn<bool>("launch");
@@ -376,7 +378,7 @@ void TestCommandLineActions::copyTakesTheKeptLine_data()
     QTest::newRow("to the shell, launch ticked") << false << true << true << QStringList{"line"};
 }
 
-void TestCommandLineActions::copyTakesTheKeptLine()
+void TestCommandLineActionsWithoutWindow::copyTakesTheKeptLine()
 {
     QFETCH(bool, option);
     QFETCH(bool, launch);
@@ -414,14 +416,14 @@ void TestCommandLineActions::copyTakesTheKeptLine()
     QCOMPARE(mView->log, QStringList{"show " + Line()});
 }
 
-void TestCommandLineActions::saveWritesALineBuiltNow_data()
+void TestCommandLineActionsWithoutWindow::saveWritesALineBuiltNow_data()
 {
     QTest::addColumn<bool>("append");
     QTest::newRow("new script") << false;
     QTest::newRow("appended to a start-up file") << true;
 }
 
-void TestCommandLineActions::saveWritesALineBuiltNow()
+void TestCommandLineActionsWithoutWindow::saveWritesALineBuiltNow()
 {
     QFETCH(bool, append);
     QVERIFY(mActions->GenerateCmdLine());
@@ -461,7 +463,7 @@ void TestCommandLineActions::saveWritesALineBuiltNow()
     QVERIFY(mFake->messageBox.shown.isEmpty());
 }
 
-void TestCommandLineActions::saveThatWritesNothing_data()
+void TestCommandLineActionsWithoutWindow::saveThatWritesNothing_data()
 {
     QTest::addColumn<bool>("option");
     QTest::addColumn<QString>("answer"); // in the scratch folder; "" = cancelled
@@ -473,7 +475,7 @@ void TestCommandLineActions::saveThatWritesNothing_data()
     QTest::newRow("start-up file that is a folder") << true << "folder" << true;
 }
 
-void TestCommandLineActions::saveThatWritesNothing()
+void TestCommandLineActionsWithoutWindow::saveThatWritesNothing()
 {
     QFETCH(bool, option);
     QFETCH(QString, answer);
@@ -502,7 +504,7 @@ void TestCommandLineActions::saveThatWritesNothing()
     }
 }
 
-void TestCommandLineActions::mountReportsItsResult()
+void TestCommandLineActionsWithoutWindow::mountReportsItsResult()
 {
     // Before any build the wrapper holds nothing, and the library is not called.
     mActions->Mount();
@@ -520,7 +522,7 @@ void TestCommandLineActions::mountReportsItsResult()
     QCOMPARE(mView->log, (QStringList{"busy", "not busy", "mount over"}));
 }
 
-void TestCommandLineActions::mountWithoutTheLibraryThrows()
+void TestCommandLineActionsWithoutWindow::mountWithoutTheLibraryThrows()
 {
     QVERIFY(mActions->GenerateCmdLine());
     mActions->Wrapper().setLibraryFile(mFake->scratch() + "/missing/libvoskel3.so");
@@ -531,5 +533,5 @@ void TestCommandLineActions::mountWithoutTheLibraryThrows()
     QVERIFY(mFake->messageBox.shown.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestCommandLineActions)
-#include "tst_commandlineactions.moc"
+QTEST_GUILESS_MAIN(TestCommandLineActionsWithoutWindow)
+#include "tst_commandlineactionswithoutwindow.moc"
