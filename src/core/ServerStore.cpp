@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
@@ -31,27 +30,6 @@ namespace {
 {
     throw AppException(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason),
                        AppError::Io);
-}
-
-// Writes data to path in one step: the old file, if any, stays whole until the
-// new one is complete.
-void writeWhole(const QString& path, const QByteArray& data)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path, file.errorString());
-    // A write cut short (a full disk, a size limit) can leave the device
-    // reporting success for what it only buffered: flush and compare sizes
-    // before the new file may replace the old one.
-    if (file.write(data) != data.size() || !file.flush() || file.size() != data.size()) {
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? file.errorString()
-                                   : QStringLiteral("not every byte could be written");
-        file.cancelWriting();
-        fail(path, reason);
-    }
-    if (!file.commit())
-        fail(path, file.errorString());
 }
 
 QString numbered(const QString& base, int n, const QString& extension)
@@ -256,24 +234,42 @@ void renameOver(const QString& from, const QString& to)
         fail(to, systemError(errno));
 }
 
-// Numbered backups move up by one: base(10).ext is deleted, base(9).ext ..
-// base(1).ext each take the next number.
-void shiftBackups(const QDir& dir, const QString& base, const QString& extension)
+// Whether anything stands at path: a link counts, whether it leads anywhere
+// or not.
+bool present(const QString& path)
 {
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The base name and the extension of fileName: the pieces before its first
+// dot and after it ("RegsteredServer" and "xml").
+std::pair<QString, QString> baseAndExtension(const QString& fileName)
+{
+    const QStringList parts = fileName.split(QLatin1Char('.'));
+    return {parts.at(0), parts.value(1)};
+}
+
+// Numbered backups of fileName in dir: base(10).ext is deleted, base(9).ext ..
+// base(1).ext each take the next number, and newest (the file itself, or a
+// copy of it made beforehand) takes the name base(1).ext. A backup is moved by
+// its name and never opened: a link moves (or goes) as a link, wherever it
+// leads and whether it leads anywhere or not. fileName contains a dot.
+void RenameOldFiles(const QDir& dir, const QString& fileName, const QString& newest)
+{
+    const auto [base, extension] = baseAndExtension(fileName);
     const QString oldest = dir.filePath(numbered(base, 10, extension));
-    if (QFileInfo(oldest).exists() || QFileInfo(oldest).isSymLink()) {
-        if (!QFile::remove(oldest))
-            fail(oldest, QStringLiteral("the oldest backup cannot be deleted"));
-    }
+    if (present(oldest) && ::unlink(QFile::encodeName(oldest).constData()) != 0)
+        fail(oldest, QStringLiteral("the oldest backup cannot be deleted"));
     for (int n = 9; n >= 1; --n) {
         const QString from = dir.filePath(numbered(base, n, extension));
-        if (!QFileInfo::exists(from))
+        if (!present(from))
             continue;
         const QString to = dir.filePath(numbered(base, n + 1, extension));
-        QFile file(from);
-        if (!file.rename(to))
-            fail(from, file.errorString());
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            fail(from, systemError(errno));
     }
+    renameOver(newest, dir.filePath(numbered(base, 1, extension)));
 }
 
 } // namespace
@@ -386,65 +382,6 @@ std::optional<QList<ServerInfo>> Load(const QString& folder)
     return Parse(data, path);
 }
 
-void RenameOldFiles(const QString& folder, const QString& fileName)
-{
-    const QStringList parts = fileName.split(QLatin1Char('.'));
-    if (parts.size() < 2)
-        fail(QDir(folder).filePath(fileName), QStringLiteral("the file name has no extension"));
-    const QString base = parts.at(0);
-    const QString extension = parts.at(1);
-    const QDir dir(folder);
-
-    const QString oldest = dir.filePath(numbered(base, 10, extension));
-    if (QFileInfo::exists(oldest) && !QFile::remove(oldest))
-        fail(oldest, QStringLiteral("the oldest backup cannot be deleted"));
-
-    const QString current = dir.filePath(fileName);
-    if (!QFileInfo::exists(current))
-        return;
-
-    shiftBackups(dir, base, extension);
-
-    // Copied, not moved: the current file stays until its successor is complete.
-    QFile source(current);
-    if (!source.open(QIODevice::ReadOnly))
-        fail(current, source.errorString());
-    const QByteArray data = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        fail(current, source.errorString());
-    writeWhole(dir.filePath(BMString::FormatString(QStringLiteral("%s(1).%s"), {base, extension})),
-               data);
-}
-
-namespace {
-// Replaces the store file with data in one step, or removes it when there is
-// no data: the next start then finds none, and the previous contents live on
-// as backup (1).
-void WriteData(const QString& folder, const std::optional<QByteArray>& data)
-{
-    const QString path = QDir(folder).filePath(StoreFileName());
-    if (data) {
-        writeWhole(path, *data);
-        return;
-    }
-    QFile file(path);
-    if (file.exists() && !file.remove())
-        fail(path, file.errorString());
-}
-
-std::optional<QByteArray> StoreData(const QList<ServerInfo>& servers)
-{
-    if (servers.isEmpty())
-        return std::nullopt;
-    return Serialise(servers);
-}
-} // namespace
-
-void Write(const QString& folder, const QList<ServerInfo>& servers)
-{
-    WriteData(folder, StoreData(servers));
-}
-
 void MakeFolder(const QString& folder)
 {
     if (!QDir().mkpath(folder))
@@ -458,7 +395,7 @@ void Save(const QString& folder, const QList<ServerInfo>& servers)
     // changes nothing on disk. The text first, then the new store and the
     // copy of the current one as temporary files; only then do the backups
     // move up and the temporaries take their names.
-    const std::optional<QByteArray> data = StoreData(servers);
+    const QByteArray data = Serialise(servers);
     MakeFolder(folder);
     const StoreLock lock(folder);
     removeStaleTemporaries(folder, storeNames());
@@ -466,12 +403,9 @@ void Save(const QString& folder, const QList<ServerInfo>& servers)
     const QDir dir(folder);
     const QString path = dir.filePath(StoreFileName());
     const QFileInfo info(path);
-    const bool exists = info.exists() || info.isSymLink();
-    const QStringList parts = StoreFileName().split(QLatin1Char('.'));
-    const QString base = parts.at(0);
-    const QString extension = parts.at(1);
-    const QString backup =
-        dir.filePath(BMString::FormatString(QStringLiteral("%s(1).%s"), {base, extension}));
+    const bool exists = present(path);
+    const auto [base, extension] = baseAndExtension(StoreFileName());
+    const QString backup = dir.filePath(numbered(base, 1, extension));
     // A current store that is no regular file, is too large to read or may
     // not be read is kept as it is: it moves to backup (1) itself.
     QByteArray current;
@@ -482,8 +416,9 @@ void Save(const QString& folder, const QList<ServerInfo>& servers)
     // Through a link, or a chain of links, to a regular file the new text
     // replaces the file at the chain's end, and every link stays; anything
     // else at the store's name is replaced itself.
+    const bool linked = kind == FileKind::Regular && info.isSymLink();
     QString target = path;
-    if (kind == FileKind::Regular && info.isSymLink()) {
+    if (linked) {
         target = info.canonicalFilePath();
         if (target.isEmpty())
             fail(path, QStringLiteral("the link's target cannot be found"));
@@ -491,6 +426,10 @@ void Save(const QString& folder, const QList<ServerInfo>& servers)
         const QFileInfo last(target);
         removeStaleTemporaries(last.path(), QRegularExpression::escape(last.fileName()));
     }
+    // An emptied list leaves no store file, so that the next start finds none;
+    // but a store that is a link stays where the user put it, and the file it
+    // leads to is given the empty list.
+    const bool writeNew = !servers.isEmpty() || linked;
     // The new store keeps the permissions of the one it replaces, unless this
     // user could not read that one.
     const QFileDevice::Permissions permissions =
@@ -505,8 +444,8 @@ void Save(const QString& folder, const QList<ServerInfo>& servers)
             QFile::remove(name);
     });
     QString newStore;
-    if (data) {
-        newStore = writeTemporary(target, *data, permissions);
+    if (writeNew) {
+        newStore = writeTemporary(target, data, permissions);
         temporaries << newStore;
     }
     QString copy; // of the current store, to become backup (1)
@@ -515,11 +454,10 @@ void Save(const QString& folder, const QList<ServerInfo>& servers)
             copy = writeTemporary(backup, current, permissions);
             temporaries << copy;
         }
-        shiftBackups(dir, base, extension);
-        renameOver(copy.isEmpty() ? path : copy, backup);
+        RenameOldFiles(dir, StoreFileName(), copy.isEmpty() ? path : copy);
         temporaries.removeAll(copy);
     }
-    if (data) {
+    if (writeNew) {
         renameOver(newStore, target);
         temporaries.removeAll(newStore);
     } else if (!copy.isEmpty()) {

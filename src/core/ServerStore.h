@@ -46,33 +46,28 @@ QList<ServerInfo> Parse(const QByteArray& data, const QString& source = QString(
 // device) throws without being opened or read on.
 std::optional<QList<ServerInfo>> Load(const QString& folder);
 
-// Numbered backups: base(10).ext is deleted, base(9).ext .. base(1).ext each
-// move up by one, and the file fileName in folder is copied to base(1).ext.
-// Does nothing but the deletion when fileName does not exist. fileName must
-// contain a dot.
-void RenameOldFiles(const QString& folder, const QString& fileName);
-
 // Makes folder (and its parents) when missing.
 void MakeFolder(const QString& folder);
-
-// Replaces the store file in folder with servers in one step (the old file
-// stays whole until the new one is complete); an empty list removes the store
-// file instead, so that the next start finds none.
-void Write(const QString& folder, const QList<ServerInfo>& servers);
 
 // The whole save: the store text is made first, then MakeFolder; under the
 // lock beside the store (".RegsteredServer.xml.quillmere-lock", so that saves
 // of several running instances take turns) the temporaries a killed save left
 // behind are removed, the new store and a copy of the current one are written
-// as temporary files, and only then do the backups move up as RenameOldFiles
-// moves them and the temporaries take their names. A save that fails before
-// that (a list that cannot be written, a full disk) changes nothing on disk.
-// Temporaries are hidden, named after the file they are to become, with a
-// suffix of their own (".RegsteredServer.xml.AbC123.quillmere-save"); no other
-// file is ever removed. A store that is a link, or a chain of links, to a
-// regular file is written through to the file at the chain's end and every
-// link stays. A current store that is no regular file, or that this user may
-// not read, moves to backup (1) as it is; an empty list leaves no store file.
+// as temporary files, and only then do the backups move up and the
+// temporaries take their names. A save that fails before that (a list that
+// cannot be written, a full disk) changes nothing on disk.
+// Backups move up by one: "RegsteredServer(10).xml" is deleted, (9) .. (1)
+// each take the next number, and the copy of the current store becomes (1).
+// A backup is moved by its name and never opened or written through: a link
+// at a backup's name moves (or is deleted) as a link, also one that leads
+// nowhere. Temporaries are hidden, named after the file they are to become,
+// with a suffix of their own (".RegsteredServer.xml.AbC123.quillmere-save");
+// the clearing up removes nothing else. A store that is a link, or a chain of
+// links, to a regular file is written through to the file at the chain's end
+// and every link stays, also when the list is empty: that file then holds a
+// list with no entry. A current store that is no regular file (a link that
+// leads nowhere too), or that this user may not read, moves to backup (1) as
+// it is. An empty list leaves no store file unless the store is such a link.
 void Save(const QString& folder, const QList<ServerInfo>& servers);
 
 } // namespace ServerStore

@@ -10,6 +10,7 @@
 #include "core/gui/QuillmereApplication.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,6 +204,65 @@ QList<ServerInfo> generation(const QString& tag)
     return {MakeServer(tag, "u", tag + ".example", "/d", "")};
 }
 
+// A folder tree as lines, sorted, one for each entry below root (nothing is
+// followed): "name/" for a folder, "name -> target" for a link (the target as
+// the link holds it), "name: ids" for a store file (the identifiers of its
+// entries, "(none)" for an empty list) and "name: 'text'" for any other file.
+// makeTree makes a tree from such lines; "name: tag" writes generation(tag).
+QStringList treeIn(const QString& root)
+{
+    QStringList lines;
+    const QDir top(root);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = top.relativeFilePath(path);
+        const QFileInfo info(path);
+        if (info.isSymLink()) {
+            lines << name + " -> " + linkTarget(path);
+        } else if (info.isDir()) {
+            lines << name + "/";
+        } else {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            const QByteArray data = f.readAll();
+            try {
+                QStringList ids;
+                for (const ServerInfo& s : ServerStore::Parse(data))
+                    ids << s.mIdentification;
+                lines << name + ": " + (ids.isEmpty() ? QStringLiteral("(none)") : ids.join(','));
+            } catch (const AppException&) {
+                lines << name + ": '" + QString::fromUtf8(data) + "'";
+            }
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
+void makeTree(const QString& root, const QStringList& lines)
+{
+    const QDir top(root);
+    for (const QString& line : lines) {
+        if (line.endsWith('/')) {
+            QVERIFY(top.mkpath(line));
+        } else if (line.contains(" -> ")) {
+            const QString name = top.filePath(line.section(" -> ", 0, 0));
+            QVERIFY(top.mkpath(QFileInfo(name).path()));
+            QCOMPARE(::symlink(QFile::encodeName(line.section(" -> ", 1)).constData(),
+                               QFile::encodeName(name).constData()),
+                     0);
+        } else {
+            const QString value = line.section(": ", 1);
+            writeFile(top.filePath(line.section(": ", 0, 0)),
+                      value.startsWith('\'') ? value.mid(1).chopped(1).toUtf8()
+                      : value == "(none)"    ? ServerStore::Serialise({})
+                                             : ServerStore::Serialise(generation(value)));
+        }
+    }
+}
+
 } // namespace
 
 class TestServerStore : public QObject
@@ -225,6 +285,8 @@ private slots:
     void failedWriteKeepsPreviousStore();
     void housekeepingTouchesOnlyItsOwnFiles_data();
     void housekeepingTouchesOnlyItsOwnFiles();
+    void linksBesideTheStoreStayLinks_data();
+    void linksBesideTheStoreStayLinks();
     void savesThroughLinks_data();
     void savesThroughLinks();
     void unhandledFailureSavesTheChangedList();
@@ -246,7 +308,8 @@ void TestServerStore::rotation_data()
     QTest::addColumn<FileMap>("before");
     QTest::addColumn<FileMap>("after");
 
-    // Every file holds its own name, so moves show in the contents.
+    // Every file holds its own name, so moves show in the contents; after the
+    // save the store holds the saved list.
     auto named = [](const QStringList& names) {
         FileMap m;
         for (const QString& n : names)
@@ -255,18 +318,16 @@ void TestServerStore::rotation_data()
     };
 
     QTest::newRow("no store") << FileMap() << FileMap();
-    QTest::newRow("no store, backups stay but the tenth")
-        << named({backup(2), backup(10)}) << named({backup(2)});
-    QTest::newRow("store only") << named({Store})
-                                << FileMap{{Store, Store.toUtf8()}, {backup(1), Store.toUtf8()}};
+    QTest::newRow("no store: the backups stay as they are")
+        << named({backup(2), backup(10)}) << named({backup(2), backup(10)});
+    QTest::newRow("store only") << named({Store}) << FileMap{{backup(1), Store.toUtf8()}};
     QTest::newRow("gaps 1 and 3") << named({Store, backup(1), backup(3)})
-                                  << FileMap{{Store, Store.toUtf8()},
-                                             {backup(1), Store.toUtf8()},
+                                  << FileMap{{backup(1), Store.toUtf8()},
                                              {backup(2), backup(1).toUtf8()},
                                              {backup(4), backup(3).toUtf8()}};
 
     FileMap all = named({Store});
-    FileMap rotated{{Store, Store.toUtf8()}, {backup(1), Store.toUtf8()}};
+    FileMap rotated{{backup(1), Store.toUtf8()}};
     for (int n = 1; n <= 10; ++n) {
         all.insert(backup(n), backup(n).toUtf8());
         if (n < 10)
@@ -275,6 +336,8 @@ void TestServerStore::rotation_data()
     QTest::newRow("all ten: the oldest is dropped") << all << rotated;
 }
 
+// A save moves the backups up by one and the store it replaces becomes
+// backup (1).
 void TestServerStore::rotation()
 {
     QFETCH(FileMap, before);
@@ -282,7 +345,8 @@ void TestServerStore::rotation()
     QTemporaryDir dir;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         writeFile(dir.filePath(it.key()), it.value());
-    ServerStore::RenameOldFiles(dir.path(), Store);
+    ServerStore::Save(dir.path(), generation("new"));
+    after.insert(Store, ServerStore::Serialise(generation("new")));
     QCOMPARE(filesIn(dir.path()), after);
 }
 
@@ -596,6 +660,88 @@ void TestServerStore::housekeepingTouchesOnlyItsOwnFiles()
     if (!removed)
         expected.insert(name, "left");
     QCOMPARE(filesIn(dir.path()), expected);
+}
+
+void TestServerStore::linksBesideTheStoreStayLinks_data()
+{
+    // The tree below a folder before and after (see treeIn), and the lists
+    // saved in turn ("(none)" for an empty one). The store folder is
+    // "data/app", so every other name lies outside it.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("saves");
+    QTest::addColumn<QStringList>("after");
+    const auto in = [](const QString& name) { return "data/app/" + name; };
+    const QStringList folders{"data/", "data/app/"};
+
+    const QString toMaster = in(Store) + " -> ../../other/master.xml";
+    QTest::newRow("the last entry removed through a link: the file it leads to holds no entry")
+        << QStringList{"other/master.xml: one", toMaster} << QStringList{"(none)"}
+        << folders +
+               QStringList{toMaster, in(backup(1)) + ": one", "other/", "other/master.xml: (none)"};
+    QTest::newRow("the next entry after the last one removed goes through the link")
+        << QStringList{"other/master.xml: one", toMaster} << QStringList{"(none)", "two"}
+        << folders + QStringList{toMaster, in(backup(1)) + ": (none)", in(backup(2)) + ": one",
+                                 "other/", "other/master.xml: two"};
+
+    // A backup moves by its name: a link moves as a link, wherever it leads.
+    const QString notes = " -> ../other/notes-from-user.txt";
+    QTest::newRow("a backup that is a link to a missing file")
+        << QStringList{"data/other/", in(Store) + ": one", in(backup(2)) + ": zero",
+                       in(backup(3)) + notes}
+        << QStringList{"two", "three"}
+        << folders + QStringList{
+                         "data/other/",           in(Store) + ": three",    in(backup(1)) + ": two",
+                         in(backup(2)) + ": one", in(backup(4)) + ": zero", in(backup(5)) + notes};
+    const QString intoMissing = " -> ../missing/notes-from-user.txt";
+    QTest::newRow("a backup that is a link into a missing folder")
+        << QStringList{in(Store) + ": one", in(backup(2)) + ": zero", in(backup(3)) + intoMissing}
+        << QStringList{"two", "three"}
+        << folders + QStringList{in(Store) + ": three", in(backup(1)) + ": two",
+                                 in(backup(2)) + ": one", in(backup(4)) + ": zero",
+                                 in(backup(5)) + intoMissing};
+    QTest::newRow("backups that are links to the user's files: the files stay as they are")
+        << QStringList{"data/other/mine.txt: 'mine'", "data/other/oldest.txt: 'oldest'",
+                       in(Store) + ": one", in(backup(1)) + " -> ../other/mine.txt",
+                       in(backup(10)) + " -> ../other/oldest.txt"}
+        << QStringList{"two"} << folders + QStringList{"data/other/",
+                                                       "data/other/mine.txt: 'mine'",
+                                                       "data/other/oldest.txt: 'oldest'",
+                                                       in(Store) + ": two",
+                                                       in(backup(1)) + ": one",
+                                                       in(backup(2)) + " -> ../other/mine.txt"};
+
+    const QString gone = " -> ../other/gone.xml";
+    QTest::newRow("a store that is a link to nothing moves up with the backups")
+        << QStringList{in(Store) + gone} << QStringList{"one", "two"}
+        << folders +
+               QStringList{in(Store) + ": two", in(backup(1)) + ": one", in(backup(2)) + gone};
+}
+
+// Links beside the store stay links: a store that is a link keeps leading to
+// its file, also when the list is emptied, and a backup is moved by its name
+// (never written through), whatever it leads to or whether it leads anywhere.
+// Outside the store folder nothing is made or changed but what the store's
+// own link leads to.
+void TestServerStore::linksBesideTheStoreStayLinks()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, saves);
+    QFETCH(QStringList, after);
+    QTemporaryDir dir;
+    makeTree(dir.path(), before);
+    const QString folder = dir.filePath("data/app");
+    QList<ServerInfo> servers;
+    for (const QString& tag : std::as_const(saves)) {
+        servers = tag == "(none)" ? QList<ServerInfo>() : generation(tag);
+        try {
+            ServerStore::Save(folder, servers);
+        } catch (const AppException& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+    }
+    after.sort();
+    QCOMPARE(treeIn(dir.path()), after);
+    QCOMPARE(ServerStore::Load(folder), std::optional<QList<ServerInfo>>(servers));
 }
 
 void TestServerStore::savesThroughLinks_data()
