@@ -47,6 +47,9 @@ QString UnescapeAvahiLabel(const QString& escaped);
 // The bytes of name with avahi's escapes undone: what the name is on the
 // network.
 QByteArray UnescapedAvahiBytes(const QString& escaped);
+// name with every control character (and the Unicode line and paragraph
+// separators) replaced by U+FFFD.
+QString Harmless(const QString& name);
 
 // avahi's own limits, which are those of DNS: an instance name is one label
 // of at most MaxLabelBytes, a service type and a domain are names of at most
@@ -57,9 +60,6 @@ QByteArray UnescapedAvahiBytes(const QString& escaped);
 inline constexpr qsizetype MaxLabelBytes = 63;
 inline constexpr qsizetype MaxNameBytes = 255;
 inline constexpr qsizetype MaxInterfaceNameBytes = 15;
-// name with every control character (and the Unicode line and paragraph
-// separators) replaced by U+FFFD.
-QString Harmless(const QString& name);
 
 // One event of `avahi-browse --parsable`: "+" or "-", interface name,
 // protocol ("IPv4" or "IPv6"), name, type, domain (name and domain unescaped
