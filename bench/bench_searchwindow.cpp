@@ -3,8 +3,8 @@
 // removed at once, through the real window (its browse, chore, record timer
 // and list timer) with a dns-sd that prints the lines. Prints how long each
 // step took to show in the list, the largest gap between two turns of the
-// event loop meanwhile, and then, with the whole history kept and nothing
-// changing, how busy the main thread stays over a few seconds.
+// event loop meanwhile, and then, with the history as the browse keeps it and
+// nothing changing, how busy the main thread stays over a few seconds.
 //
 // Goal: no gap above 50 ms; the main thread mostly idle (a few per cent of
 // one core at most) while nothing changes. On a machine busy with other work
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double removeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    // The list timer's next turns, with the whole history in place.
+    // The list timer's next turns, with the history in place.
     spin(1500, [] { return false; });
     const double gapMs = gaps.stopMs();
     cpuBeat.stop();

@@ -10,6 +10,11 @@ namespace NetInfoStandIn {
 
 QString UnescapeAvahiLabel(const QString& escaped)
 {
+    return QString::fromUtf8(UnescapedAvahiBytes(escaped));
+}
+
+QByteArray UnescapedAvahiBytes(const QString& escaped)
+{
     const QByteArray in = escaped.toUtf8();
     QByteArray out;
     out.reserve(in.size());
@@ -33,7 +38,7 @@ QString UnescapeAvahiLabel(const QString& escaped)
         }
         out += in.at(++i); // "\." "\\" and any other escaped character
     }
-    return QString::fromUtf8(out);
+    return out;
 }
 
 QString Harmless(const QString& name)
@@ -53,15 +58,24 @@ std::optional<AvahiEvent> ParseAvahiLine(const QString& line)
     const QStringList f = line.split(QLatin1Char(';'));
     if (f.size() < 6 || (f.at(0) != QLatin1String("+") && f.at(0) != QLatin1String("-")))
         return std::nullopt;
+    // Only what avahi can print is taken in: every service is then
+    // remembered in a few hundred bytes, and with at most two protocols.
+    if (f.at(2) != QLatin1String("IPv4") && f.at(2) != QLatin1String("IPv6"))
+        return std::nullopt;
+    if (f.at(1).toUtf8().size() > MaxInterfaceNameBytes)
+        return std::nullopt;
+    const QByteArray name = UnescapedAvahiBytes(f.at(3));
+    const QByteArray domain = UnescapedAvahiBytes(f.at(5));
+    if (name.isEmpty() || name.size() > MaxLabelBytes || domain.size() > MaxNameBytes ||
+        f.at(4).isEmpty() || UnescapedAvahiBytes(f.at(4)).size() > MaxNameBytes)
+        return std::nullopt;
     AvahiEvent e;
     e.added = f.at(0) == QLatin1String("+");
     e.interfaceName = f.at(1);
     e.protocol = f.at(2);
-    e.name = Harmless(UnescapeAvahiLabel(f.at(3)));
+    e.name = Harmless(QString::fromUtf8(name));
     e.type = Harmless(f.at(4));
-    e.domain = Harmless(UnescapeAvahiLabel(f.at(5)));
-    if (e.name.isEmpty() || e.type.isEmpty())
-        return std::nullopt;
+    e.domain = Harmless(QString::fromUtf8(domain));
     return e;
 }
 

@@ -15,7 +15,10 @@
 //   remembered as avahi-daemon keeps by default; later ones are left out
 //   (their removals too) until others have gone. Lines are cut from avahi's
 //   output in one pass, and a line longer than any avahi prints is dropped
-//   unread.
+//   unread. So is a line that avahi could not have printed: a name, type or
+//   domain longer than DNS allows, an interface name longer than the
+//   kernel's, a protocol other than IPv4 and IPv6. What is remembered of a
+//   service thus stays small, whatever the network sends.
 // - `ifconfig`: one block per kernel interface index, so that block n is the
 //   interface with index n and the browse's interface numbers find it; an
 //   index with no interface gets a block with no identifier. Indexes above a
@@ -41,12 +44,26 @@ namespace NetInfoStandIn {
 
 // name with avahi's escapes undone (decimal escapes are bytes of UTF-8).
 QString UnescapeAvahiLabel(const QString& escaped);
+// The bytes of name with avahi's escapes undone: what the name is on the
+// network.
+QByteArray UnescapedAvahiBytes(const QString& escaped);
 // name with every control character (and the Unicode line and paragraph
 // separators) replaced by U+FFFD.
 QString Harmless(const QString& name);
 
+// avahi's own limits, which are those of DNS: an instance name is one label
+// of at most MaxLabelBytes, a service type and a domain are names of at most
+// MaxNameBytes. They count the bytes of the name unescaped, so that every
+// name avahi can print passes, however many of its bytes it escapes ("\032"
+// is one byte). An interface name has at most MaxInterfaceNameBytes, as the
+// kernel allows (IF_NAMESIZE less its terminating zero).
+inline constexpr qsizetype MaxLabelBytes = 63;
+inline constexpr qsizetype MaxNameBytes = 255;
+inline constexpr qsizetype MaxInterfaceNameBytes = 15;
+
 // One event of `avahi-browse --parsable`: "+" or "-", interface name,
-// protocol, name, type, domain (name unescaped and made harmless).
+// protocol ("IPv4" or "IPv6"), name, type, domain (name and domain unescaped
+// and made harmless).
 struct AvahiEvent
 {
     bool added = false;
@@ -57,7 +74,7 @@ struct AvahiEvent
     QString domain;
 };
 // The event of one output line; nothing for other lines ("=" resolutions,
-// errors, blank lines).
+// errors, blank lines) and for lines beyond avahi's limits (see above).
 std::optional<AvahiEvent> ParseAvahiLine(const QString& line);
 
 // `dns-sd -B` lines, formatted as dns-sd prints them.

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace mDNS {
 
 namespace {
@@ -191,14 +193,28 @@ void mDNS_Search::GenerateDNSSDInfo(const QString& chunk)
         mDNS_SD_InfoList.append(mDNS_Info(event));
         if (mSurvivors.Apply(event))
             mSurvivorsNew = true;
+        CompactHistory();
     }
+}
+
+void mDNS_Search::CompactHistory()
+{
+    if (mDNS_SD_InfoList.size() <= std::max(HistoryBound, 2 * mSurvivors.Count()))
+        return;
+    // Replaying the survivors alone gives the survivors, and the events that
+    // follow change them as they would have changed the whole history. The
+    // new list is only as large as it needs to be; the old one is released.
+    mDNS_SD_InfoList = mSurvivors.Events();
+    mSurvivors.Squeeze();
 }
 
 void mDNS_Search::TimerAction()
 {
     // The history is replayed as it grows: the record texts are made again
-    // only when that changed the survivors.
-    if (mDNS_SD_InfoList.isEmpty() || !mSurvivorsNew)
+    // only when that changed the survivors (which takes an event: never while
+    // the history has been empty from the start, but also when a compaction
+    // has emptied it since).
+    if (!mSurvivorsNew)
         return;
     mSurvivorsNew = false;
     mDnsInfoStrList = mSurvivors.RecordTexts();

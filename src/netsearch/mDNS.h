@@ -4,12 +4,16 @@
 // mDNS_Search runs `dns-sd -B <type>` (on Linux the application's stand-in,
 // see NetworkToolsService) in a shell process of its own, parses each
 // announcement line of its output into a browse event (mDNS_Info), keeps
-// every event in its history and, every 200 ms, replays the history into the
+// the events in its history and, every 200 ms, replays the history into the
 // record texts: one text per announcement still in force, in the order of the
 // announcements. The replay is kept up to date event by event as the history
 // grows, so that a tick costs nothing while nothing changes and a long
-// history is never walked again. mDnsChore is the timer that hands the
-// shell's output to the parser.
+// history is never walked again. Once the history grows past a bound it is
+// compacted to the announcements still in force: a service's "Add" and its
+// later "Rmv", and events that changed nothing, leave it, so that services
+// that come and go without end take no more memory than those that stay,
+// and replaying the history still gives the same record texts. mDnsChore is
+// the timer that hands the shell's output to the parser.
 //
 // A line cut between two output chunks is carried over and parsed whole; one
 // too long to carry is dropped to its end.
@@ -74,6 +78,10 @@ public:
     // Applies the history's next event; answers whether the survivors
     // changed.
     bool Apply(const mDNS_Info& event);
+    // How many survive.
+    qsizetype Count() const { return static_cast<qsizetype>(mByPlace.size()); }
+    // Gives back the memory that services gone since kept.
+    void Squeeze() { mPlacesByKey.squeeze(); }
     // The survivors, in the order of their "Add".
     QList<mDNS_Info> Events() const;
     // Their record texts, in the same order.
@@ -125,7 +133,8 @@ public:
     void StartSearch(const QString& serviceType);
     AsyncShellClass* GetAsyncShell() const { return mAsyncShwll.get(); }
 
-    // The event history, oldest first.
+    // The event history, oldest first: the survivors as the last compaction
+    // left them, then every event since.
     const QList<mDNS_Info>& History() const { return mDNS_SD_InfoList; }
     // One turn of the record timer: the record texts follow the survivors
     // (not when there are none yet).
@@ -134,8 +143,16 @@ public:
     // The longest unfinished line kept for the next chunk; a longer one is
     // dropped, with the rest of it that later chunks bring.
     static constexpr qsizetype MaxCarriedLine = 64 * 1024;
+    // The history is compacted once it holds more events than this, and more
+    // than twice as many as survive (so that compacting stays rare however
+    // many services stay).
+    static constexpr qsizetype HistoryBound = 4096;
 
 private:
+    // Compacts the history to the survivors once it has grown past its
+    // bound.
+    void CompactHistory();
+
     std::unique_ptr<QTimer> mTimer;
     QList<mDNS_Info> mDNS_SD_InfoList;
     SurvivorList mSurvivors;    // the replay of mDNS_SD_InfoList

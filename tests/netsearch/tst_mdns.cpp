@@ -7,6 +7,7 @@
 #include "core/AsyncShellClass.h"
 #include "netsearch/mDNS.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace mDNS;
@@ -51,6 +52,8 @@ private slots:
     void replay_data();
     void replay();
     void lineCutAcrossChunks();
+    void historyIsCompactedToWhatStillStands();
+    void memoryStaysBoundedUnderChurn();
     void recordFields_data();
     void recordFields();
     void choreStartsOnlyWithASearch();
@@ -184,6 +187,92 @@ void TestMDns::lineCutAcrossChunks()
              QStringList{"10:15:02.351,Add,2,9,local.,_ssh._tcp.,nas"});
     // A line still unfinished is not parsed yet.
     QVERIFY(Records({Nas.chopped(1)}).isEmpty());
+}
+
+void TestMDns::historyIsCompactedToWhatStillStands()
+{
+    // Services that stay (one of them announced twice on one interface, one
+    // on two interfaces) among many that come and go: the history stays
+    // within its bound, and replaying it gives the record texts, in order,
+    // whenever it was compacted.
+    mDNS_Search search;
+    search.GenerateDNSSDInfo(Line("Add", "4", "stays") + Line("Add", "4", "twice"));
+    const qsizetype churners = 3 * mDNS_Search::HistoryBound;
+    for (int i = 0; i < churners; ++i) {
+        const QByteArray name = "churner " + QByteArray::number(i);
+        search.GenerateDNSSDInfo(Line("Add", "5", name.constData()));
+        if (i == churners / 3)
+            search.GenerateDNSSDInfo(Line("Add", "4", "twice") + Line("Add", "9", "stays"));
+        search.GenerateDNSSDInfo(Line("Rmv", "5", name.constData()));
+        QVERIFY2(search.History().size() <= mDNS_Search::HistoryBound,
+                 qPrintable(QString::number(search.History().size())));
+    }
+    search.TimerAction();
+    QStringList replayed;
+    for (const mDNS_Info& e : Survivors(search.History()))
+        replayed << e.RecordText();
+    QCOMPARE(replayed, search.GetListStr());
+    QStringList instances;
+    for (const QString& r : search.GetListStr())
+        instances << r.section(',', 3, 3) + ":" + r.section(',', 6);
+    QCOMPARE(instances, (QStringList{"4:stays", "4:twice", "4:twice", "9:stays"}));
+
+    // Later events change the compacted history as they would the whole one.
+    search.GenerateDNSSDInfo(Line("Rmv", "4", "TWICE") + Line("Add", "4", "last"));
+    search.TimerAction();
+    instances.clear();
+    for (const QString& r : search.GetListStr())
+        instances << r.section(',', 3, 3) + ":" + r.section(',', 6);
+    QCOMPARE(instances, (QStringList{"4:stays", "9:stays", "4:last"}));
+
+    // Once every service has gone, the record texts are empty, compacted or not.
+    for (const char* name : {"stays", "last"})
+        search.GenerateDNSSDInfo(Line("Rmv", "4", name));
+    search.GenerateDNSSDInfo(Line("Rmv", "9", "stays"));
+    search.TimerAction();
+    QVERIFY(search.GetListStr().isEmpty());
+
+    // A compaction that leaves nothing standing empties the list too.
+    mDNS_Search gone;
+    gone.GenerateDNSSDInfo(Line("Rmv", "4", "never there"));
+    for (qsizetype i = 0; i < mDNS_Search::HistoryBound / 2; ++i) {
+        gone.GenerateDNSSDInfo(Line("Add", "4", "x"));
+        gone.TimerAction();
+        QCOMPARE(gone.GetListStr().size(), 1);
+        gone.GenerateDNSSDInfo(Line("Rmv", "4", "x"));
+    }
+    QVERIFY(gone.History().isEmpty());
+    gone.TimerAction();
+    QVERIFY(gone.GetListStr().isEmpty());
+}
+
+void TestMDns::memoryStaysBoundedUnderChurn()
+{
+    // 100,000 services announced and each removed again: a host on the
+    // local network can send that, and more. The history kept every one
+    // (some 150 MB for these).
+    const int pairs = 100000;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A sanitized build keeps freed memory aside to catch its use (up to
+    // 256 MB), which would read as held: the figure is the program's own.
+    const QString sanitizer = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS",
+                       (sanitizer.isEmpty() ? "" : sanitizer + ":") + "quarantine_size_mb=0");
+    QProcess helper;
+    helper.setProcessEnvironment(environment);
+    helper.start(QStringLiteral(QM_TEST_HELPER_DIR "/helper_browsechurn"),
+                 {QString::number(pairs)});
+    QVERIFY2(helper.waitForFinished(180000), "the helper did not finish");
+    QCOMPARE(helper.exitCode(), 0);
+    QStringList lines =
+        QString::fromUtf8(helper.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty() && lines.last().startsWith("peak KiB: "));
+    const qint64 peakKiB = lines.takeLast().mid(10).toLongLong();
+    // The list shows what stands: the last service only.
+    QCOMPARE(lines, QStringList{QString("10:16:40.002,Add,2,4,local.,_ssh._tcp.,churning service "
+                                        "number %1")
+                                    .arg(pairs)});
+    QVERIFY2(peakKiB > 0 && peakKiB < 48 * 1024, qPrintable(QString::number(peakKiB)));
 }
 
 void TestMDns::recordFields_data()

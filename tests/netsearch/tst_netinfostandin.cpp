@@ -113,6 +113,8 @@ private slots:
     void programPrintsThisMachine();
     void programOutlivesAnEndlessLine();
     void programMemoryStaysBoundedUnderAFlood();
+    void programMemoryStaysBoundedWhateverTheLines_data();
+    void programMemoryStaysBoundedWhateverTheLines();
 };
 
 void TestNetInfoStandIn::unescaping_data()
@@ -168,6 +170,47 @@ void TestNetInfoStandIn::avahiLines_data()
                                          "e"),
                        "_ssh._tcp",
                        "local"};
+    // What avahi can print passes: a name of 63 bytes however many of them
+    // are escaped, a type and a domain of 255 bytes, an interface name of 15.
+    const QString label63(63, 'n');
+    const QString name255 =
+        QString(63, 'd') + "." + QString(63, 'd') + "." + QString(63, 'd') + "." + QString(63, 'd');
+    QTest::newRow("longest name") << "+;eth0;IPv4;" + label63 + ";_ssh._tcp;local" << true
+                                  << QStringList{"+",     "eth0",      "IPv4",
+                                                 label63, "_ssh._tcp", "local"};
+    QTest::newRow("longest name, every byte escaped")
+        << "-;eth0;IPv6;" + QString("\\032").repeated(63) + ";_ssh._tcp;local" << true
+        << QStringList{"-", "eth0", "IPv6", QString(63, ' '), "_ssh._tcp", "local"};
+    QTest::newRow("longest name in UTF-8")
+        << "+;eth0;IPv4;" + QString("\\195\\169").repeated(31) + "a;_ssh._tcp;local" << true
+        << QStringList{"+",         "eth0",
+                       "IPv4",      QString::fromUtf8("\xC3\xA9").repeated(31) + "a",
+                       "_ssh._tcp", "local"};
+    QTest::newRow("longest type and domain, longest interface name")
+        << "+;" + QString(15, 'i') + ";IPv4;nas;" + name255 + ";" + name255 << true
+        << QStringList{"+", QString(15, 'i'), "IPv4", "nas", name255, name255};
+    // What it cannot print is dropped, so that nothing of it is remembered.
+    QTest::newRow("name of 64 bytes")
+        << "+;eth0;IPv4;" + label63 + "n;_ssh._tcp;local" << false << QStringList{};
+    QTest::newRow("name of 64 bytes, every byte escaped")
+        << "-;eth0;IPv4;" + QString("\\032").repeated(64) + ";_ssh._tcp;local" << false
+        << QStringList{};
+    QTest::newRow("name of 64 bytes in 32 characters")
+        << "+;eth0;IPv4;" + QString::fromUtf8("\xC3\xA9").repeated(32) + ";_ssh._tcp;local" << false
+        << QStringList{};
+    QTest::newRow("name of 60,000 characters")
+        << "+;eth0;IPv4;" + QString(60000, 'n') + ";_ssh._tcp;local" << false << QStringList{};
+    QTest::newRow("domain of 256 bytes")
+        << "+;eth0;IPv4;nas;_ssh._tcp;" + name255 + "d" << false << QStringList{};
+    QTest::newRow("type of 256 bytes")
+        << "+;eth0;IPv4;nas;" + name255 + "t;local" << false << QStringList{};
+    QTest::newRow("interface name of 16 bytes")
+        << "+;" + QString(16, 'i') + ";IPv4;nas;_ssh._tcp;local" << false << QStringList{};
+    QTest::newRow("protocol neither IPv4 nor IPv6")
+        << "+;eth0;IPv5;nas;_ssh._tcp;local" << false << QStringList{};
+    QTest::newRow("protocol in other letters")
+        << "-;eth0;ipv6;nas;_ssh._tcp;local" << false << QStringList{};
+    QTest::newRow("protocol unknown") << "+;eth0;n/a;nas;_ssh._tcp;local" << false << QStringList{};
     QTest::newRow("resolved") << "=;eth0;IPv4;nas;_ssh._tcp;local;nas.local;192.0.2.1;22;" << false
                               << QStringList{};
     QTest::newRow("error") << "Failed to create client object: Daemon not running" << false
@@ -458,6 +501,37 @@ void TestNetInfoStandIn::programMemoryStaysBoundedUnderAFlood()
     QCOMPARE(run.out.count(" Rmv "), 1);
     QVERIFY(run.out.contains(" s4096\n"));
     QVERIFY(!run.out.contains(" s4097\n"));
+}
+
+void TestNetInfoStandIn::programMemoryStaysBoundedWhateverTheLines_data()
+{
+    // Lines each shorter than the longest line carried, which avahi could
+    // not print, then a service.
+    QTest::addColumn<QByteArray>("lines");
+    // 1,024 services with names of 60,000 characters (some 190 MB when each
+    // was remembered).
+    QTest::newRow("over-long names")
+        << QByteArray("name=$(head -c 60000 /dev/zero | tr '\\000' n)\ni=0\n"
+                      "while [ $i -lt 1024 ]; do\n"
+                      "  printf '+;lo;IPv4;%s%d;_ssh._tcp;local\\n' \"$name\" $i\n"
+                      "  i=$((i+1))\n"
+                      "done\n");
+    // One service reported on 1,000,000 protocols (some 90 MB when each was
+    // remembered).
+    QTest::newRow("distinct protocols")
+        << QByteArray("seq 1000000 | sed 's/.*/+;lo;P&;nas;_ssh._tcp;local/'\n");
+}
+
+void TestNetInfoStandIn::programMemoryStaysBoundedWhateverTheLines()
+{
+    QFETCH(QByteArray, lines);
+    const BrowseRun run = BrowseThrough(
+        "#!/bin/sh\n" + lines + "printf '+;lo;IPv4;last;_ssh._tcp;local\\n'\nexec sleep 120\n",
+        "last", 120000);
+    QVERIFY2(run.reached, qPrintable(run.out.right(500)));
+    QVERIFY2(run.peakKiB > 0 && run.peakKiB < 48 * 1024, qPrintable(QString::number(run.peakKiB)));
+    // None of them was reported.
+    QCOMPARE(run.out.count(" Add "), 1);
 }
 
 QTEST_GUILESS_MAIN(TestNetInfoStandIn)
