@@ -1,5 +1,6 @@
 #include "platform/ShellQuote.h"
 
+#include "platform/ControlCharacters.h"
 #include "platform/NativeText.h"
 
 #include <algorithm>
@@ -8,9 +9,11 @@ namespace ShellQuote {
 
 namespace {
 
+// A control character that is made by a printf piece: all but the line
+// feed, which is text inside single quotes wherever the line goes.
 bool IsControl(QChar c)
 {
-    return c != QLatin1Char('\n') && c.category() == QChar::Other_Control;
+    return c != QLatin1Char('\n') && ControlCharacters::IsControl(c);
 }
 
 // A word piece that makes exactly bytes: "$(printf '\NNN...')" in double
@@ -48,7 +51,7 @@ bool needsQuoting(const QString& value)
     if (value.startsWith(QLatin1Char('=')))
         return true;
     for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || IsControl(c))
+        if (ControlCharacters::IsControl(c))
             return true;
         if (c.isSpace())
             return true;

@@ -12,7 +12,8 @@ namespace ShellQuote {
 bool needsQuoting(const QString& value);
 
 // value as one word in single quotes, each "'" written as '\''. Always quotes.
-// A control character other than the line feed is never written raw: typed
+// A control character (see ControlCharacters) other than the line feed, which
+// is text inside the quotes, is never written raw: typed
 // into an interactive shell it would act as a line-editing or signal key even
 // inside quotes, so it is made by a "$(printf '\NNN')" piece outside them,
 // which bash, zsh and dash read alike.
