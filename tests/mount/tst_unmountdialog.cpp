@@ -617,9 +617,14 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
     const auto lines = [console] { return console->toPlainText().split(QLatin1Char('\n')); };
     // The notice comes on a line of its own; a password taken back is so
     // before the program in front ends.
-    if (!notice.isEmpty())
-        QTRY_VERIFY2_WITH_TIMEOUT(lines().contains(notice), qPrintable(console->toPlainText()),
-                                  Wait);
+    // The shell never runs what is left of an answer, not even before the
+    // notice.
+    const QString canary = mLab->path() + "/GATE_CANARY";
+    if (!notice.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(lines().contains(notice) || QFile::exists(canary), Wait);
+        QVERIFY2(!QFile::exists(canary), "the shell ran the answer");
+        QVERIFY2(lines().contains(notice), qPrintable(console->toPlainText()));
+    }
     QFile release(mLab->path() + "/release");
     QVERIFY(release.open(QIODevice::WriteOnly));
     release.close();
@@ -638,7 +643,7 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
                                 Window_CliantPasswordDialog::TooLongNotice(),
                                 Window_CliantPasswordDialog::TakenBackNotice()})
         QCOMPARE(shown.contains(line), line == notice);
-    QVERIFY(!QFile::exists(mLab->path() + "/GATE_CANARY"));
+    QVERIFY(!QFile::exists(canary));
     // Nothing of the answer shows.
     QVERIFY2(!shown.contains("s3c") && !shown.contains("GATE_CANARY") &&
                  !shown.contains("typed later") && !shown.contains("xxxx") &&
