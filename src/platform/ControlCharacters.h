@@ -8,8 +8,10 @@
 // terminal or a line editor acts on), DEL (U+007F, which erases) and C1
 // (U+0080 to U+009F, which a terminal may take as the start of a control
 // sequence). What is done with one differs: an answer or an unmount line
-// holding one is refused, while the quoting makes it by a printf piece so
-// that it is never typed as it is (see ShellQuote).
+// holding one is refused, while the quoting, whose words also go into saved
+// scripts and copied lines, makes each but the line feed by a printf piece,
+// so that it is never typed as it is, and keeps the line feed inside its
+// quotes (see ShellQuote).
 
 #include <QChar>
 #include <QString>
