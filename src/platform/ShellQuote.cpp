@@ -11,7 +11,7 @@ namespace {
 
 // A control character that is made by a printf piece: all but the line
 // feed, which is text inside single quotes wherever the line goes.
-bool IsControl(QChar c)
+bool NeedsPrintf(QChar c)
 {
     return c != QLatin1Char('\n') && ControlCharacters::IsControl(c);
 }
@@ -68,7 +68,7 @@ QString escapeInsideSingleQuotes(const QString& value)
     for (const QChar c : value) {
         if (c == QLatin1Char('\''))
             out += QLatin1String("'\\''");
-        else if (IsControl(c))
+        else if (NeedsPrintf(c))
             out += QLatin1Char('\'') + PrintedControl(c) + QLatin1Char('\'');
         else
             out += c;
@@ -79,7 +79,7 @@ QString escapeInsideSingleQuotes(const QString& value)
 QString quote(const QString& value)
 {
     QString out = QLatin1Char('\'') + escapeInsideSingleQuotes(value) + QLatin1Char('\'');
-    if (std::none_of(value.begin(), value.end(), IsControl))
+    if (std::none_of(value.begin(), value.end(), NeedsPrintf))
         return out;
     // A control character at either end leaves an empty pair of quotes there.
     if (out.startsWith(QLatin1String("''")))
