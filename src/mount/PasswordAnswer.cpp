@@ -1,6 +1,7 @@
 #include "mount/PasswordAnswer.h"
 
 #include "mount/ShellPrompts.h"
+#include "platform/AnswerGuard.h"
 #include "platform/ShellProcess.h"
 
 PasswordAnswer::PasswordAnswer(ShellProcess* shell) : QObject(shell), mShell(shell)
@@ -18,18 +19,26 @@ void PasswordAnswer::Send(const QString& answer)
         return Finish(Outcome::TooLong); // the terminal would cut it short
     if (!mShell || !mShell->IsRunning())
         return Finish(Outcome::Dropped);
+
+    // What is thrown away below may hold an earlier answer still waiting.
+    for (PasswordAnswer* earlier :
+         mShell->findChildren<PasswordAnswer*>(Qt::FindDirectChildrenOnly))
+        if (earlier != this && earlier->Watching())
+            earlier->Finish(Outcome::TakenBack);
+    // From before the look at the terminal to the end of the write, a shell
+    // that takes the terminal back waits, and then reads away what is left.
+    mGuard = mShell->ShellAnswerGuard();
+    if (mGuard)
+        mNumber = mGuard->Begin();
     const qint64 group = mShell->ForegroundProcessGroup();
     if (group <= 0 || !mShell->TerminalReadsHiddenLine() ||
         mShell->ForegroundReading() == TerminalReaders::Reader::Nobody)
         return Finish(Outcome::Dropped);
 
-    // What is thrown away now may hold an earlier answer still waiting.
-    for (PasswordAnswer* earlier :
-         mShell->findChildren<PasswordAnswer*>(Qt::FindDirectChildrenOnly))
-        if (earlier != this && earlier->Watching())
-            earlier->Finish(Outcome::TakenBack);
     mShell->DiscardUnreadInput();
     mShell->WriteLine(answer); // one line end: a second would answer the next prompt
+    if (mGuard)
+        mGuard->Written();
     // Until it has been read or taken back, the answer is all the terminal
     // holds: keys typed meanwhile wait, so that they are neither counted as
     // the answer nor taken back with it.
@@ -47,7 +56,31 @@ void PasswordAnswer::Watch()
     // sets the terminal back is not taken for a change with the answer left.
     const bool leave = mShell->ForegroundProcessGroup() != mGroup ||
                        !mShell->TerminalReadsHiddenLine() || mSince.elapsed() >= TakeBackAfterMs;
-    if (mShell->UnreadInput() == 0)
+    const qint64 unread = mShell->UnreadInput();
+    // Looked at after the count: the shell begins its report before it reads
+    // anything, so an answer gone without a report was read by the program.
+    switch (mGuard ? mGuard->Report(mNumber) : AnswerGuard::Shell::Away) {
+    case AnswerGuard::Shell::Away:
+        break;
+    case AnswerGuard::Shell::Clearing:
+        // The shell is back and reads what is left; its report tells.
+        if (!mClearing.isValid())
+            mClearing.start();
+        if (mClearing.elapsed() < TakeBackAfterMs)
+            return;
+        mShell->DiscardUnreadInput();
+        return Finish(Outcome::TakenBack);
+    case AnswerGuard::Shell::Clear:
+        if (unread == 0)
+            return Finish(Outcome::Read);
+        mShell->DiscardUnreadInput();
+        return Finish(Outcome::TakenBack);
+    case AnswerGuard::Shell::Cleared:
+        // What the program left was read away by the shell, never run.
+        mShell->DiscardUnreadInput();
+        return Finish(Outcome::TakenBack);
+    }
+    if (unread == 0)
         return Finish(Outcome::Read);
     if (leave) {
         mShell->DiscardUnreadInput();
@@ -57,6 +90,10 @@ void PasswordAnswer::Watch()
 
 void PasswordAnswer::Finish(Outcome outcome)
 {
+    if (mGuard) {
+        mGuard->End(mNumber);
+        mGuard = nullptr;
+    }
     if (mWatch.isActive()) {
         mWatch.stop();
         mShell->ReleaseInput(); // the keys typed meanwhile go on

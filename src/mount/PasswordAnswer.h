@@ -6,15 +6,20 @@
 // terminal is set as a password reader sets it (echo off, line mode on) and a
 // process of the terminal's foreground group waits in a read of the terminal
 // (the shell's own `read -s` too; the shell's line editor keeps line mode
-// off). A process that can't be looked into, such as a set-user-ID program of
-// another user, is trusted to be reading when it sleeps. Keys typed ahead that
-// nothing has read are thrown away first, so that the reader gets the answer
-// alone.
+// off). A process that only waits in poll or select is not reading. A
+// process that can't be looked into, such as a set-user-ID program of
+// another user, is trusted to be reading when it sleeps. Keys typed ahead
+// that nothing has read are thrown away first, so that the reader gets the
+// answer alone.
 //
 // Once written, the answer is watched: while it is unread, a change of the
 // terminal's foreground or of its setting takes it back from the terminal's
-// input at once, and so does TakeBackAfterMs passing, so that the shell never
-// reads it as a command line. Meanwhile what else is written to the shell
+// input at once, and so does TakeBackAfterMs passing. The shell itself never
+// reads what is left of it as a command line, however fast it takes the
+// terminal back: before its line editor reads, it reads away what the
+// terminal holds while an answer may be outstanding (AnswerGuard), and says
+// whether it found any; an answer of which it found something is taken
+// back, as an unread one is. Meanwhile what else is written to the shell
 // waits (ShellProcess::HoldInput), and goes on once the answer is settled.
 
 #include <QElapsedTimer>
@@ -22,6 +27,7 @@
 #include <QString>
 #include <QTimer>
 
+class AnswerGuard;
 class ShellProcess;
 
 class PasswordAnswer : public QObject
@@ -34,7 +40,7 @@ public:
         Refused,   // it holds a line end or another control character
         TooLong,   // it is longer than a terminal line takes
         Dropped,   // nothing was reading: it was not written
-        TakenBack, // written, but nothing read it: taken back
+        TakenBack, // written, but nothing read it (or only part): taken back
     };
     Q_ENUM(Outcome)
 
@@ -61,7 +67,10 @@ private:
     void Finish(Outcome outcome);
 
     ShellProcess* mShell = nullptr;
+    AnswerGuard* mGuard = nullptr; // the shell's, while this answer is outstanding
+    quint64 mNumber = 0;
     qint64 mGroup = 0;
     QTimer mWatch;
     QElapsedTimer mSince;
+    QElapsedTimer mClearing; // since the shell was first seen reading it away
 };

@@ -1,5 +1,7 @@
 #include "mount/ShellPrompts.h"
 
+#include "platform/ControlCharacters.h"
+
 namespace ShellPrompts {
 
 bool HoldsPasswordPrompt(const QString& chunk)
@@ -22,12 +24,7 @@ QString TrimLineEnds(const QString& text)
 
 bool AnswerRefused(const QString& answer)
 {
-    for (const QChar c : answer) {
-        const char16_t code = c.unicode();
-        if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
-            return true;
-    }
-    return false;
+    return ControlCharacters::Holds(answer);
 }
 
 bool AnswerTooLong(const QString& answer, const QString& lineEnd)

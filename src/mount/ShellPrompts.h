@@ -18,8 +18,8 @@ bool HoldsPasswordPrompt(const QString& chunk);
 QString TrimLineEnds(const QString& text);
 
 // Whether answer can't be written as one line: it holds a line end or
-// another control character (below code 32, DEL, or code 128 to 159), which
-// the terminal would take as a key.
+// another control character (ControlCharacters::IsControl: C0, DEL or C1),
+// which the terminal would take as a key.
 bool AnswerRefused(const QString& answer);
 
 // The longest line a terminal in line mode passes on whole, its line end

@@ -1,26 +1,14 @@
 #include "mount/UnmountCommand.h"
 
+#include "platform/ControlCharacters.h"
 #include "platform/NativeText.h"
 #include "platform/ShellQuote.h"
-
-#include <algorithm>
-
-namespace {
-bool isControl(QChar c)
-{
-    return c.unicode() < 0x20 || c.unicode() == 0x7f;
-}
-} // namespace
 
 namespace UnmountCommand {
 
 bool HoldsControlCharacter(const QString& path)
 {
-    for (const QChar c : path) {
-        if (isControl(c))
-            return true;
-    }
-    return false;
+    return ControlCharacters::Holds(path);
 }
 
 QString ForPath(const QString& path)
@@ -34,7 +22,7 @@ QString RefusalNotice(const QString& path)
 {
     QString shown;
     for (const QChar c : path) {
-        if (isControl(c))
+        if (ControlCharacters::IsControl(c))
             shown += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
         else
             shown += c;
@@ -44,10 +32,9 @@ QString RefusalNotice(const QString& path)
 
 QString ForNativePath(const QByteArray& path)
 {
-    const bool control = std::any_of(path.begin(), path.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
-    if (path.isEmpty() || control)
+    // Its characters are those of its UTF-8 parts; a byte that is no part of
+    // one is no character and is made by a printf piece (see quoteNative).
+    if (path.isEmpty() || HoldsControlCharacter(NativeText::Readable(path)))
         return {};
     return QStringLiteral("umount -- ") + ShellQuote::quoteNative(path);
 }

@@ -4,15 +4,16 @@
 // A volume's folder name comes from outside (a disk label, a share name), so
 // the path is one single-quoted word after "--": nothing in it can end the
 // word, start another command or pass for an option. A path holding a control
-// character (a line feed among them) is refused: typed into an interactive
-// shell it would act as a key, not as text.
+// character (see ControlCharacters; a line feed among them) is refused: typed
+// into an interactive shell it would act as a key, not as text, and the
+// quoting would leave a line feed as it is.
 
 #include <QByteArray>
 #include <QString>
 
 namespace UnmountCommand {
 
-// Whether path holds a character below code 32 or DEL.
+// Whether path holds a control character (ControlCharacters::IsControl).
 bool HoldsControlCharacter(const QString& path);
 
 // "umount -- '<path>'", or an empty text when path is refused.
@@ -24,7 +25,8 @@ QString RefusalNotice(const QString& path);
 
 // The same for a path as the file system gives it (bytes, not always UTF-8):
 // the line names exactly that folder (ShellQuote::quoteNative), and a refused
-// path is shown readably (NativeText::Readable).
+// path is shown readably (NativeText::Readable). Only the characters of its
+// UTF-8 parts are looked at: a byte that is no part of one is no character.
 QString ForNativePath(const QByteArray& path);
 QString RefusalNotice(const QByteArray& path);
 

@@ -105,6 +105,7 @@ void ShellProcess::Execute(const QString& command, const QString& parameter)
     mDecoder = QStringDecoder(QStringDecoder::Utf8);
     mBytesWritten = 0;
     mUnreadInput = 0;
+    mGuarded = false;
     DropHeldInput(); // it was meant for the process that ended
     if (mMode == Interactive)
         StartTerminal(line);
@@ -140,6 +141,14 @@ void ShellProcess::StartTerminal(const QString& commandLine)
         env.insert(QStringLiteral("HISTFILE"), QString());
         env.insert(QStringLiteral("HISTSIZE"), QStringLiteral("0"));
         env.insert(QStringLiteral("HISTFILESIZE"), QStringLiteral("0"));
+        // What a password answer leaves in the terminal is read away before
+        // the shell reads its next command line.
+        if (!mAnswerGuard)
+            mAnswerGuard = std::make_unique<AnswerGuard>();
+        if (mAnswerGuard->Usable()) {
+            env.insert(QStringLiteral("PROMPT_COMMAND"), mAnswerGuard->PromptCommand());
+            mGuarded = true;
+        }
     }
 
     Start(program, arguments, env);

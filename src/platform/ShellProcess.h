@@ -12,7 +12,9 @@
 //   on a pseudo-terminal, so that programs that ask for passwords on their
 //   terminal (ssh, sudo, umount) ask here and Write/WriteLine answer them.
 //   A bash started this way reads no start-up files and keeps no history: the
-//   password dialog types passwords into it.
+//   password dialog types passwords into it. It runs an AnswerGuard's
+//   PROMPT_COMMAND, so that no part of a password answer is ever read by it
+//   as a command line (see AnswerGuard and PasswordAnswer).
 //
 // Output (standard output and standard error together) is decoded as UTF-8
 // with a decoder that keeps its state between reads, so a character split
@@ -35,6 +37,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include "platform/AnswerGuard.h"
 #include "platform/SessionReaper.h"
 #include "platform/TerminalReaders.h"
 
@@ -125,6 +128,9 @@ public:
     // process ends. Bytes held are not yet written (BytesWritten).
     void HoldInput();
     void ReleaseInput();
+    // Interactive mode: the guard the running bash clears its terminal with
+    // before each command line it reads; null for another program.
+    AnswerGuard* ShellAnswerGuard() const { return mGuarded ? mAnswerGuard.get() : nullptr; }
 
     // Makes the channel each Execute runs its process on; by default a
     // PtyProcess in interactive mode and a PlainProcess otherwise. Tests
@@ -158,6 +164,9 @@ private:
     qint64 mUnreadInput = 0;
     int mInputHolds = 0;
     QByteArray mHeldInput;
+    // Made for the first bash started, kept for those started again.
+    std::unique_ptr<AnswerGuard> mAnswerGuard;
+    bool mGuarded = false;
 
     QStringDecoder mDecoder;
     QString mPending;

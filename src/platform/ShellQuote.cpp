@@ -1,5 +1,6 @@
 #include "platform/ShellQuote.h"
 
+#include "platform/ControlCharacters.h"
 #include "platform/NativeText.h"
 
 #include <algorithm>
@@ -8,9 +9,11 @@ namespace ShellQuote {
 
 namespace {
 
-bool IsControl(QChar c)
+// A control character that is made by a printf piece: all but the line
+// feed, which is text inside single quotes wherever the line goes.
+bool NeedsPrintf(QChar c)
 {
-    return c != QLatin1Char('\n') && c.category() == QChar::Other_Control;
+    return c != QLatin1Char('\n') && ControlCharacters::IsControl(c);
 }
 
 // A word piece that makes exactly bytes: "$(printf '\NNN...')" in double
@@ -48,7 +51,7 @@ bool needsQuoting(const QString& value)
     if (value.startsWith(QLatin1Char('=')))
         return true;
     for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || IsControl(c))
+        if (ControlCharacters::IsControl(c))
             return true;
         if (c.isSpace())
             return true;
@@ -65,7 +68,7 @@ QString escapeInsideSingleQuotes(const QString& value)
     for (const QChar c : value) {
         if (c == QLatin1Char('\''))
             out += QLatin1String("'\\''");
-        else if (IsControl(c))
+        else if (NeedsPrintf(c))
             out += QLatin1Char('\'') + PrintedControl(c) + QLatin1Char('\'');
         else
             out += c;
@@ -76,7 +79,7 @@ QString escapeInsideSingleQuotes(const QString& value)
 QString quote(const QString& value)
 {
     QString out = QLatin1Char('\'') + escapeInsideSingleQuotes(value) + QLatin1Char('\'');
-    if (std::none_of(value.begin(), value.end(), IsControl))
+    if (std::none_of(value.begin(), value.end(), NeedsPrintf))
         return out;
     // A control character at either end leaves an empty pair of quotes there.
     if (out.startsWith(QLatin1String("''")))

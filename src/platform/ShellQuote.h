@@ -12,10 +12,12 @@ namespace ShellQuote {
 bool needsQuoting(const QString& value);
 
 // value as one word in single quotes, each "'" written as '\''. Always quotes.
-// A control character other than the line feed is never written raw: typed
-// into an interactive shell it would act as a line-editing or signal key even
-// inside quotes, so it is made by a "$(printf '\NNN')" piece outside them,
-// which bash, zsh and dash read alike.
+// A control character (see ControlCharacters) other than the line feed is
+// never written raw: typed into an interactive shell it would act as a
+// line-editing or signal key even inside quotes, so it is made by a
+// "$(printf '\NNN')" piece outside them, which bash, zsh and dash read alike.
+// The line feed stays, as text inside the quotes: a saved script or a copied
+// line keeps it so (the unmount line, typed, refuses it instead).
 QString quote(const QString& value);
 
 // bytes (a file name or path as the file system gives it) as one word that

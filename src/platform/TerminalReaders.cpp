@@ -41,30 +41,6 @@ bool isRead(long call)
     }
 }
 
-bool isWaitForMany(long call)
-{
-    switch (call) {
-#ifdef SYS_poll
-    case SYS_poll:
-#endif
-#ifdef SYS_select
-    case SYS_select:
-#endif
-#ifdef SYS_epoll_wait
-    case SYS_epoll_wait:
-#endif
-#ifdef SYS_epoll_pwait2
-    case SYS_epoll_pwait2:
-#endif
-    case SYS_ppoll:
-    case SYS_pselect6:
-    case SYS_epoll_pwait:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // What one thread of process pid does with the terminal.
 Reader threadReading(qint64 pid, const QString& task, dev_t terminal)
 {
@@ -82,8 +58,8 @@ Reader threadReading(qint64 pid, const QString& task, dev_t terminal)
     const long call = words.first().toLong(&number);
     if (!number || call < 0)
         return Reader::Nobody; // running, or asleep outside a system call
-    if (isWaitForMany(call))
-        return Reader::MayRead;
+    // A wait in poll or select reads nothing: what is written meanwhile
+    // would be left to whoever reads next.
     if (!isRead(call) || words.size() < 2)
         return Reader::Nobody;
     bool hex = false;

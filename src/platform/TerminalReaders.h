@@ -9,6 +9,8 @@
 // trace the process: the user's own processes, or everything for root, but
 // not a set-user-ID program of another user (sudo, su). A thread that sleeps
 // where it can't be looked into may be reading: that is MayRead, not Reads.
+// One seen waiting in poll or select (for the terminal or anything else)
+// reads nothing: it may as well end without reading.
 
 #include <QtGlobal>
 
@@ -25,8 +27,7 @@ enum class Reader
 
 // Whether a process of process group `group` waits in a read of the terminal
 // whose device number is `terminal` (read directly or through /dev/tty). A
-// thread that waits for several descriptors at once (poll, select) counts as
-// MayRead.
+// thread that waits in poll or select is no reader.
 Reader GroupReading(qint64 group, dev_t terminal);
 
 // For tests: every process looked at is closed, as a set-user-ID program of

@@ -29,10 +29,32 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace UnmountLab;
+
+namespace {
+// Gives this thread (the one that looks at the terminal's readers) the
+// capability to look into other users' processes, or takes it away while
+// keeping it at hand. True when the thread then has it as asked, or never had
+// it to take away.
+bool SetMayTraceOthers(bool may)
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const __u32 bit = 1U << CAP_SYS_PTRACE;
+    if (!(data[0].permitted & bit))
+        return !may;
+    data[0].effective = may ? data[0].effective | bit : data[0].effective & ~bit;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+} // namespace
 
 class TestUnmountDialog : public QObject
 {
@@ -69,7 +91,8 @@ private:
     // Open() over a background shell whose terminal is scripted by channels.
     void OpenOnScriptedShell(ScriptedChannels& channels);
     // Open() over the real background shell, with a FIFO "hold" in the lab
-    // that a typed command can wait on (its path is returned); closed makes
+    // that a typed command can wait on (its path is returned) and
+    // helper_ttywait there as "ttywait"; closed makes
     // every reader of the terminal one that can't be looked into.
     QByteArray OpenWithHold(bool closed);
     QTreeWidgetItem* Row(const QString& name) const;
@@ -91,6 +114,7 @@ void TestUnmountDialog::init()
 void TestUnmountDialog::cleanup()
 {
     TerminalReaders::Testing::SetClosed(false);
+    SetMayTraceOthers(true);
     delete mDialog.data();
     StopShell();
     Globals::mPromptStack.reset();
@@ -127,6 +151,8 @@ QByteArray TestUnmountDialog::OpenWithHold(bool closed)
         QTest::qFail("cannot make the hold FIFO", __FILE__, __LINE__);
         return hold;
     }
+    // Named in the lab: the checkout's path, typed, could hold anything.
+    QFile::link(QStringLiteral(QM_TEST_HELPER_DIR "/helper_ttywait"), mLab->path() + "/ttywait");
     StartShell(mLab->path());
     Open();
     return hold;
@@ -290,6 +316,11 @@ void TestUnmountDialog::controlCharacterInNameIsRefused_data()
     // The shell's line editor would delete the character before it, naming
     // another volume ("a").
     QTest::newRow("DEL") << QStringLiteral("ab\x7f") << "ab\\177";
+    // The same control characters as a password answer refuses: Escape, and
+    // C1 (here the one-character control sequence opener).
+    QTest::newRow("Escape") << QStringLiteral("ab\x1b[A") << "ab\\033[A";
+    QTest::newRow("C1 control") << QStringLiteral("ab") + QChar(0x9b) + "2J"
+                                << "ab\\2332J";
 }
 
 void TestUnmountDialog::controlCharacterInNameIsRefused()
@@ -431,6 +462,8 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
     QTest::addColumn<QString>("then");   // typed once the answer is in
     QTest::addColumn<QByteArray>("got"); // what the program recorded
     QTest::addColumn<QString>("notice"); // the console's line, or none
+    // The program's wait on "hold" ends as soon as the answer is in.
+    QTest::addColumn<bool>("releasedAtOnce");
     // A program that waits on the pipe "hold" goes on when the test opens it
     // (once the answer is in, and at the end).
     // The prompts are put together so that the typed lines do not hold them.
@@ -439,19 +472,19 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
     // Typed with blanks around it and sent with Return: it arrives trimmed.
     QTest::newRow("a program reads without echo")
         << readSecret << false << QString() << "  s3cret word " << QString()
-        << QByteArray("s3cret word") << QString();
+        << QByteArray("s3cret word") << QString() << false;
     // A prompt printed by the shell itself while nothing reads: the answer
     // would run as a command line.
     QTest::newRow("the shell reads")
         << "printf '%s%s:\\n' Pass word" << false << QString() << "touch GATE_CANARY" << QString()
-        << QByteArray() << Window_CliantPasswordDialog::DroppedNotice();
+        << QByteArray() << Window_CliantPasswordDialog::DroppedNotice() << false;
     // A program holds the terminal but reads nothing, echo on: the answer
     // would show, and run once the program has ended (it ends when the test
     // makes the file "release").
     QTest::newRow("echo on while a program holds the terminal")
         << "printf '%s%s: ' Pass word; until [ -e release ]; do sleep 0.05; done" << false
         << QString() << "touch GATE_CANARY"
-        << "" << QByteArray() << Window_CliantPasswordDialog::DroppedNotice();
+        << "" << QByteArray() << Window_CliantPasswordDialog::DroppedNotice() << false;
     // Echo left off and line mode on (as a password reader that was killed
     // leaves them), and nobody reads: the program in front opens the pipe
     // "hold" and waits there until the test releases it. Written then, the
@@ -459,44 +492,103 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
     const QString echoLeftOff = "stty -echo; printf '%s%s: ' Pass word; cat hold; stty echo";
     QTest::newRow("echo left off, nobody reads")
         << echoLeftOff << false << QString() << "touch GATE_CANARY" << QString() << QByteArray()
-        << Window_CliantPasswordDialog::DroppedNotice();
+        << Window_CliantPasswordDialog::DroppedNotice() << false;
     // The same where the program can't be looked into (as a set-user-ID
     // program of another user): the answer is written, and taken back when
     // nothing has read it.
     QTest::newRow("echo left off, nobody reads, closed to us")
         << echoLeftOff << true << QString() << "touch GATE_CANARY" << QString() << QByteArray()
-        << Window_CliantPasswordDialog::TakenBackNotice();
+        << Window_CliantPasswordDialog::TakenBackNotice() << false;
     // ... and taken back as soon as another program has the terminal: the
     // test releases the first wait as soon as the answer is in.
     QTest::newRow("closed to us, the terminal changes hands")
         << "stty -echo; printf '%s%s: ' Pass word; cat hold; cat hold; stty echo" << true
         << QString() << "touch GATE_CANARY" << QString() << QByteArray()
-        << Window_CliantPasswordDialog::TakenBackNotice();
+        << Window_CliantPasswordDialog::TakenBackNotice() << true;
+    // A program that waits in select or poll for the terminal and then ends
+    // without reading (helper_ttywait: it ends when input comes, or at the
+    // release): written
+    // to it, the answer would be left to the shell. It is no reader.
+    const QString waitsFor = "stty -echo; printf '%s%s: ' Pass word; ./ttywait %1 hold";
+    QTest::newRow("waits in select, then ends")
+        << waitsFor.arg("select") << false << QString() << "touch GATE_CANARY" << QString()
+        << QByteArray() << Window_CliantPasswordDialog::DroppedNotice() << false;
+    QTest::newRow("waits in poll, then ends")
+        << waitsFor.arg("poll") << false << QString() << "touch GATE_CANARY" << QString()
+        << QByteArray() << Window_CliantPasswordDialog::DroppedNotice() << false;
+    // A reader that takes only the first bytes and ends: the shell reads
+    // away the rest before it reads a command line, and the answer counts as
+    // taken back.
+    QTest::newRow("reads part of it (dd)")
+        << "stty -echo; printf '%s%s: ' Pass word; dd bs=4 count=1 of=got status=none" << false
+        << QString() << "abcd touch GATE_CANARY" << QString() << QByteArray("abcd")
+        << Window_CliantPasswordDialog::TakenBackNotice() << false;
+    QTest::newRow("reads part of it (head)")
+        << "stty -echo; printf '%s%s: ' Pass word; head -c 3 > got" << false << QString()
+        << "abc touch GATE_CANARY" << QString() << QByteArray("abc")
+        << Window_CliantPasswordDialog::TakenBackNotice() << false;
+    // A program of another user, which can't be looked into (as sudo can't
+    // by a normal user), sleeps and ends as soon as the answer is in: the
+    // shell takes the terminal back at once, and reads the answer away.
+    QTest::newRow("another user's program sleeps, then ends")
+        << "stty -echo; printf '%s%s: ' Pass word; cat hold | OTHER_USER cat" << false << QString()
+        << "touch GATE_CANARY" << QString() << QByteArray()
+        << Window_CliantPasswordDialog::TakenBackNotice() << true;
+    // A reader of the whole line that ends at once still gets it whole.
+    QTest::newRow("reads the whole line, then ends")
+        << "stty -echo; printf '%s%s: ' Pass word; head -n 1 > got" << false << QString()
+        << "s3cret" << QString() << QByteArray("s3cret\n") << QString() << false;
     // Keys typed into the console before the dialog opened wait unread in
     // the terminal: the program gets the answer alone.
-    QTest::newRow("keys typed ahead") << readSecret << false << "s3c"
-                                      << "s3cret" << QString() << QByteArray("s3cret") << QString();
+    QTest::newRow("keys typed ahead")
+        << readSecret << false << "s3c"
+        << "s3cret" << QString() << QByteArray("s3cret") << QString() << false;
     // The shell's own read is a reader like any other.
     QTest::newRow("the shell's own read -s")
         << "read -s -p \"Pass\"\"word: \" pw; printf %s \"$pw\" > got" << false << QString()
-        << "s3cret" << QString() << QByteArray("s3cret") << QString();
+        << "s3cret" << QString() << QByteArray("s3cret") << QString() << false;
     // A pasted second line would run as a command after the first answered.
     QTest::newRow("line feed in the answer")
         << readSecret << false << QString() << "s3cret\ntouch GATE_CANARY"
         << "typed later" << QByteArray("typed later")
-        << Window_CliantPasswordDialog::RefusedNotice();
+        << Window_CliantPasswordDialog::RefusedNotice() << false;
+    // Other control characters: keys for the terminal or the line editor
+    // (an interrupt, Escape, a carriage return taken as a line end, an erase),
+    // or the start of a control sequence (C1).
+    const auto refused = [&readSecret](const char* tag, const QString& answer) {
+        QTest::newRow(tag) << readSecret << false << QString() << answer << "typed later"
+                           << QByteArray("typed later")
+                           << Window_CliantPasswordDialog::RefusedNotice() << false;
+    };
+    refused("Ctrl+C in the answer", QStringLiteral("s3c\x03touch GATE_CANARY"));
+    refused("Escape in the answer", QStringLiteral("s3c\x1b[Atouch GATE_CANARY"));
+    refused("carriage return in the answer", QStringLiteral("s3c\rtouch GATE_CANARY"));
+    refused("DEL in the answer", QStringLiteral("s3cx\x7ftouch GATE_CANARY"));
+    refused("C1 control in the answer", QStringLiteral("s3c") + QChar(0x9b) + "touch GATE_CANARY");
     // A terminal line holds 4096 bytes with its line end; beyond that it
     // would cut the answer short. The longest line passes whole.
     QTest::newRow("an answer too long")
         << readSecret << false << QString() << QString(4096, QLatin1Char('x'))
         << QString(4095, QLatin1Char('y')) << QByteArray(4095, 'y')
-        << Window_CliantPasswordDialog::TooLongNotice();
+        << Window_CliantPasswordDialog::TooLongNotice() << false;
 }
 
 void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
 {
     QFETCH(QString, command);
     QFETCH(bool, closed);
+    if (command.contains(QLatin1String("OTHER_USER"))) {
+        const passwd* user = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !user)
+            QSKIP("running a program as the user nobody needs root");
+        command.replace(QLatin1String("OTHER_USER"),
+                        QStringLiteral("setpriv --reuid=%1 --regid=%2 --clear-groups")
+                            .arg(user->pw_uid)
+                            .arg(user->pw_gid));
+        // Root looks into every process; without this capability it can't
+        // look into another user's, as a normal user can't into sudo.
+        QVERIFY(SetMayTraceOthers(false));
+    }
     QFETCH(QString, typedFirst);
     QFETCH(QString, answer);
     QFETCH(QString, then);
@@ -516,7 +608,7 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
         if (holder >= 0)
             ::close(holder); // the program waiting on it goes on
     };
-    const bool releasedAtOnce = command.count(QLatin1String("cat hold")) > 1;
+    QFETCH(bool, releasedAtOnce);
     Answerer user(
         {{answer, typeAhead, true, releasedAtOnce ? releaseHold : std::function<void()>()}});
     Type(command);
@@ -525,9 +617,14 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
     const auto lines = [console] { return console->toPlainText().split(QLatin1Char('\n')); };
     // The notice comes on a line of its own; a password taken back is so
     // before the program in front ends.
-    if (!notice.isEmpty())
-        QTRY_VERIFY2_WITH_TIMEOUT(lines().contains(notice), qPrintable(console->toPlainText()),
-                                  Wait);
+    // The shell never runs what is left of an answer, not even before the
+    // notice.
+    const QString canary = mLab->path() + "/GATE_CANARY";
+    if (!notice.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(lines().contains(notice) || QFile::exists(canary), Wait);
+        QVERIFY2(!QFile::exists(canary), "the shell ran the answer");
+        QVERIFY2(lines().contains(notice), qPrintable(console->toPlainText()));
+    }
     QFile release(mLab->path() + "/release");
     QVERIFY(release.open(QIODevice::WriteOnly));
     release.close();
@@ -546,7 +643,7 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
                                 Window_CliantPasswordDialog::TooLongNotice(),
                                 Window_CliantPasswordDialog::TakenBackNotice()})
         QCOMPARE(shown.contains(line), line == notice);
-    QVERIFY(!QFile::exists(mLab->path() + "/GATE_CANARY"));
+    QVERIFY(!QFile::exists(canary));
     // Nothing of the answer shows.
     QVERIFY2(!shown.contains("s3c") && !shown.contains("GATE_CANARY") &&
                  !shown.contains("typed later") && !shown.contains("xxxx") &&

@@ -192,8 +192,10 @@ void TestProcesses::terminalTellsWhoReadsIt_data()
     QTest::newRow("reads it through /dev/tty") << "read x < /dev/tty" << false << Reader::Reads;
     QTest::newRow("reads a pipe") << "read x < <(sleep 2008)" << false << Reader::Nobody;
     QTest::newRow("sleeps") << "exec sleep 2009" << false << Reader::Nobody;
-    // A wait for several descriptors at once may be a wait for the terminal.
-    QTest::newRow("waits with a time limit") << "read -t 2010 x" << false << Reader::MayRead;
+    // A wait in poll or select reads nothing, even a wait for the terminal
+    // (bash's read with a time limit waits there first): it may end
+    // without reading.
+    QTest::newRow("waits with a time limit") << "read -t 2010 x" << false << Reader::Nobody;
     // As a set-user-ID program of another user is to a normal user.
     QTest::newRow("reads, closed to us") << "read x" << true << Reader::MayRead;
     QTest::newRow("sleeps, closed to us") << "exec sleep 2011" << true << Reader::MayRead;
