@@ -10,20 +10,30 @@ set(QM_LAYERS
     "windows|mainwindow mount/gui netsearch/gui|"
     "app|app|")
 #
-# Two things hold a target to its layer:
+# Three things hold a target, and each file, to its layer:
 # - Include roots. Each layer has its own root in the build tree,
 #   <build>/layers/<name>, holding a link to each header of its folders under
 #   the same path as in src/ ("core/AsyncShellClass.h"). A target gets its
 #   own layer's root and the lower ones', and no root that shows a higher
 #   layer; there is no include root on src/ itself.
 # - The compile itself. Every compile runs through cmake/layer-compile.sh,
-#   which reads the compiler's list of the files it read (its depfile) before
-#   the build uses it. It resolves links and fails the compile, removing the
-#   object, when one of them lies in src/ in a layer above the target's or in
-#   a folder of no layer, or is a header the target's layer may not reach
-#   (Qt for the mount library, QtWidgets for platform and core). So an
-#   include that points up fails however it is spelled and wherever it is
-#   found.
+#   which resolves links in what the compile read and fails it, removing the
+#   object, when
+#   - a file the compiler read (its depfile; a precompiled header's files
+#     too) lies in src/ in a layer above the target's or in a folder of no
+#     layer, or is a header the target's layer may not reach (Qt for the
+#     mount library, QtWidgets for platform and core);
+#   - a file of src/ includes one of a layer above its own folder's, or a
+#     header its layer may not reach, whichever target compiles it (the
+#     include tree of a preprocessing pass, every directive counted, a
+#     skipped re-include too).
+#   So an include that points up fails however it is spelled, wherever it
+#   is found and whichever file it is written in.
+# - The end of the configure (qm_layers_check_targets). Every target that
+#   compiles does so through the check of its own layer: a compiler launcher
+#   set otherwise fails. No target of a layer links, or takes the objects or
+#   files of, a target of a higher layer or of none, or a Qt module its
+#   layer may not reach.
 #
 # Targets outside src/ (tests, benchmarks) are checked as the layer they
 # name, or as above every layer: what they read of src/ must lie in a layer.

@@ -6,9 +6,10 @@
 # one:
 # - The target's layer. The compiler's depfile (-MF, with -fpch-deps so that
 #   a precompiled header's own files are named too) lists every file the
-#   compile read, however its include was spelled. One that lies in src/ in a
-#   layer above the target's or in a folder of no layer, or in an include
-#   folder the target's layer may not reach, fails the compile.
+#   compile read, however its include was spelled (the include tree below
+#   adds what it entered). One that lies in src/ in a layer above the
+#   target's or in a folder of no layer, or in an include folder the
+#   target's layer may not reach, fails the compile.
 # - Each file's own layer. A preprocessing pass run beside the compile
 #   (-E -fdirectives-only -dI) gives the include tree and every #include
 #   directive, one that the compiler skipped because the file was read
@@ -123,65 +124,14 @@ case $bans in *qt*) banned+=("${banned_qt[@]}") ;; esac
 case $bans in *widgets*) banned+=("${banned_widgets[@]}") ;; esac
 own_name=${layer_name[own]:-"outside the layers"}
 
-# The depfile: "<object>: <file> <file> \" lines, a space in a name written
-# "\ ". Each file is resolved to its real path; only those in src/ or in a
-# banned folder are kept.
-keep=(-e "$src/")
-for dir in "${banned[@]}"; do
-    keep+=(-e "$dir/")
-done
-mapfile -t real < <(
-    sed -e '1s/^[^:]*://' -e 's/\\$//' -e 's/^ *//' -e 's/\([^\\]\) \+/\1\n/g' \
-        -e 's/\\ / /g; s/\\#/#/g; s/\$\$/$/g' "$depfile" |
-        grep -v '^$' | tr '\n' '\0' | xargs -0 -r realpath -m -- | grep -F "${keep[@]}"
-)
-
-# A file of src/ above the layer or of no layer is named each; a banned
-# folder once, by the first of its files the compile read.
-declare -A fault_of=()
-declare -A banned_seen=()
-culprits=()
-for f in "${real[@]}"; do
-    [ -n "${fault_of[$f]-}" ] && continue
-    fault=""
-    case $f in
-    "$src"/*)
-        rel=${f#"$src"/}
-        folder=${rel%/*}
-        [ "$folder" = "$rel" ] && folder=""
-        layer=""
-        [ -n "$folder" ] && layer=${folder_layer[$folder]-}
-        if [ -z "$layer" ]; then
-            fault="src/$rel is in a folder of no layer"
-        elif ((layer > own)); then
-            fault="src/$rel is of layer ${layer_name[layer]}, above $own_name"
-        fi
-        ;;
-    *)
-        for dir in "${banned[@]}"; do
-            case $f in
-            "$dir"/*)
-                [ -z "${banned_seen[$dir]-}" ] && fault="$own_name may not reach ${dir##*/}: $f"
-                banned_seen[$dir]=1
-                break
-                ;;
-            esac
-        done
-        ;;
-    esac
-    if [ -n "$fault" ]; then
-        fault_of[$f]=$fault
-        culprits+=("$f")
-    fi
-done
-
-# Each file by its own layer. Two passes over the tree: the first names
-# every file entered and every place a skipped directive may have meant;
-# their real paths are looked up at once; the second walks the tree again
-# with them. A file of src/ sets the layer that what it includes is held to
-# (its "bound"); other files pass on their includer's.
+# Each file by its own layer. Three passes over the tree, the real paths of
+# what a pass names looked up at once after it: the first names every file
+# entered; the second every place a skipped directive of a file held to a
+# layer may have meant; the third checks. A file of src/ sets the layer that
+# what it includes is held to (its "bound"); other files pass on their
+# includer's.
 # shellcheck disable=SC2016
-walk='
+walk_program='
 function unquote(s,    out, i, c) {
     out = ""
     for (i = 1; i <= length(s); i++) {
@@ -228,7 +178,7 @@ function set_root(name,    r, l) {
         emit(name)
     bound[0] = own
     from[0] = ""
-    if (mode == 2 && name !~ /^</) {
+    if (mode > 1 && name !~ /^</) {
         r = real[name]
         l = layer_of(r)
         if (l >= 0 && l < own) {
@@ -246,6 +196,8 @@ function chain(last,    k, text) {
     return text
 }
 function fault(parent, r, l, last,    key, dir) {
+    if (mode != 3)
+        return
     if (l >= 0) {
         if (l <= bound[parent] || l > own)
             return
@@ -271,12 +223,14 @@ function enter(name,    parent, r, l) {
     d++
     stack[d] = name
     in_system[d] = is_system
+    known[name] = 1
     if (mode == 1) {
-        known[name] = 1
         emit(name)
         return
     }
     r = real[name]
+    if (mode == 3 && !(r in seen))
+        print r >read
     seen[r] = 1
     l = layer_of(r)
     fault(parent, r, l, "")
@@ -295,7 +249,10 @@ function skipped(    spelled, kind, n, k, dir, r) {
     spelled = pending
     kind = pending_kind
     pending = ""
-    if (in_system[d] || (mode == 2 && from[d] == ""))
+    # A system header outside src/ (those of Qt) is no file of a layer; one
+    # that no file of src/ included is held to the layer of the target,
+    # which the check of the target covers.
+    if (mode == 1 || from[d] == "" || in_system[d] && index(real[stack[d]], src "/") != 1)
         return
     n = 0
     if (substr(spelled, 1, 1) == "/")
@@ -311,7 +268,7 @@ function skipped(    spelled, kind, n, k, dir, r) {
             place[++n] = search_dir[k] "/" spelled
     }
     for (k = 1; k <= n; k++) {
-        if (mode == 1) {
+        if (mode == 2) {
             emit(place[k])
             if (place[k] in known)
                 return
@@ -343,7 +300,7 @@ BEGIN {
         layer_name[own] = "outside the layers"
     nquote = ENVIRON["QM_QUOTE_DIRS"] == "" ? 0 : split(ENVIRON["QM_QUOTE_DIRS"], quote_dir, "\n")
     nsearch = ENVIRON["QM_SEARCH_DIRS"] == "" ? 0 : split(ENVIRON["QM_SEARCH_DIRS"], search_dir, "\n")
-    if (mode == 2)
+    if (mode > 1)
         while ((getline line < map) > 0) {
             t = index(line, "\t")
             real[substr(line, 1, t - 1)] = substr(line, t + 1)
@@ -396,9 +353,78 @@ END {
 export QM_QUOTE_DIRS QM_SEARCH_DIRS
 QM_QUOTE_DIRS=$(printf '%s\n' "${quote_dirs[@]}")
 QM_SEARCH_DIRS=$(printf '%s\n' "${plain_dirs[@]}" "${system_dirs[@]}" "${sys_dirs[@]}" "${after_dirs[@]}")
-awk -v mode=1 -v own="$own" -v table="$table" "$walk" "$work/tree" >"$work/names"
-xargs -d '\n' -r realpath -m -- <"$work/names" | paste "$work/names" - >"$work/map"
-awk -v mode=2 -v own="$own" -v table="$table" -v map="$work/map" "$walk" "$work/tree" >"$work/faults"
+walk() {
+    awk -v mode="$1" -v own="$own" -v table="$table" -v map="$work/map" -v read="$work/read" \
+        "$walk_program" "$work/tree"
+}
+# Adds "<name>\t<real path>" to the map for each name in file $1.
+# shellcheck disable=SC2094 # $1 is read twice, the map written
+resolve() {
+    xargs -d '\n' -r realpath -m -- <"$1" | paste "$1" - >>"$work/map"
+}
+: >"$work/map"
+: >"$work/read"
+walk 1 >"$work/names"
+resolve "$work/names"
+walk 2 >"$work/places"
+resolve "$work/places"
+walk 3 >"$work/faults"
+
+# What the target's layer is checked on: the depfile ("<object>: <file>
+# <file> \" lines, a space in a name written "\ ") and the files the
+# include tree entered. Each file is resolved to its real path; only those
+# in src/ or in a banned folder are kept.
+keep=(-e "$src/")
+for dir in "${banned[@]}"; do
+    keep+=(-e "$dir/")
+done
+mapfile -t real < <(
+    {
+        sed -e '1s/^[^:]*://' -e 's/\\$//' -e 's/^ *//' -e 's/\([^\\]\) \+/\1\n/g' \
+            -e 's/\\ / /g; s/\\#/#/g; s/\$\$/$/g' "$depfile" |
+            grep -v '^$' | tr '\n' '\0' | xargs -0 -r realpath -m --
+        cat "$work/read"
+    } | grep -F "${keep[@]}" | awk '!seen[$0]++'
+)
+
+# A file of src/ above the layer or of no layer is named each; a banned
+# folder once, by the first of its files the compile read.
+declare -A fault_of=()
+declare -A banned_seen=()
+culprits=()
+for f in "${real[@]}"; do
+    [ -n "${fault_of[$f]-}" ] && continue
+    fault=""
+    case $f in
+    "$src"/*)
+        rel=${f#"$src"/}
+        folder=${rel%/*}
+        [ "$folder" = "$rel" ] && folder=""
+        layer=""
+        [ -n "$folder" ] && layer=${folder_layer[$folder]-}
+        if [ -z "$layer" ]; then
+            fault="src/$rel is in a folder of no layer"
+        elif ((layer > own)); then
+            fault="src/$rel is of layer ${layer_name[layer]}, above $own_name"
+        fi
+        ;;
+    *)
+        for dir in "${banned[@]}"; do
+            case $f in
+            "$dir"/*)
+                [ -z "${banned_seen[$dir]-}" ] && fault="$own_name may not reach ${dir##*/}: $f"
+                banned_seen[$dir]=1
+                break
+                ;;
+            esac
+        done
+        ;;
+    esac
+    if [ -n "$fault" ]; then
+        fault_of[$f]=$fault
+        culprits+=("$f")
+    fi
+done
 
 ((${#culprits[@]} == 0)) && [ ! -s "$work/faults" ] && exit 0
 rm -f -- "$object" "$depfile"
