@@ -78,9 +78,13 @@ target_link_libraries(quillmere-netinfo PRIVATE Qt6::Core)
 # One case per line: name|target built|what is caught|file|the text added to
 # it[|file|text ...] (a file that is not in the clean tree is made). What
 # is caught: "layer" (the compile reads a file of a higher layer, of no
-# layer, or a banned header), "unseen" (no include root shows the file),
-# "configure" (a target in no layer). @TREE@ and @QTCORE@ stand for the
-# tree's folder and QtCore's include folder.
+# layer, or a banned header), "file" (a file of src/ includes one above its
+# own folder's layer, or a banned header, though the target's layer may
+# read both), "unseen" (no include root shows the file), "configure" (a
+# target in no layer), "link" (a target links, or takes the objects of, a
+# higher one or a banned Qt module), "launcher" (a target compiles without
+# the check of its own layer). @TREE@ and @QTCORE@ stand for the tree's
+# folder and QtCore's include folder.
 set(up "../mainwindow/Window_Main.h")
 set(faulty_cases
     "relative path from the source|quillmere_core|layer|core/Model.cpp|#include \"../../src/mainwindow/Window_Main.h\""
@@ -111,7 +115,18 @@ set(faulty_cases
     "mount library reaching the platform|voskel3_impl|layer|voskel3/Child.cpp|#include \"../platform/Service.h\""
     "mount library, a higher folder|voskel3_impl|unseen|voskel3/Child.cpp|#include \"core/Model.h\""
     "stand-in with widgets|quillmere-netinfo|layer|netsearch/tool/tool.cpp|#include <QtWidgets/qtwidgets-config.h>"
-    "stand-in reaching a window|quillmere-netinfo|layer|netsearch/tool/tool.cpp|#include \"../gui/Search.h\"")
+    "stand-in reaching a window|quillmere-netinfo|layer|netsearch/tool/tool.cpp|#include \"../gui/Search.h\""
+    "core header read only by the windows, including a window header|quillmere_windows|file|core/Reach.h|#include \"mainwindow/Window_Main.h\"|mainwindow/Actions.cpp|#include \"core/Reach.h\""
+    "core header including a window header read before it|quillmere_windows|file|mainwindow/Once.h|#pragma once|core/Again.h|#pragma once\n#include \"mainwindow/Once.h\"|mainwindow/Actions.cpp|#include \"mainwindow/Once.h\"\n#include \"core/Again.h\""
+    "core header in a system include folder, including a window header read before it|quillmere_windows|file|CMakeLists.txt|target_include_directories(quillmere_windows SYSTEM PRIVATE \${CMAKE_CURRENT_SOURCE_DIR}/core)|mainwindow/Once.h|#pragma once|core/Again.h|#pragma once\n#include \"mainwindow/Once.h\"|mainwindow/Actions.cpp|#include \"mainwindow/Once.h\"\n#include <Again.h>"
+    "widgets in a core header read only by the windows|quillmere_windows|file|core/Wide.h|#include <QtWidgets/qtwidgets-config.h>|mainwindow/Actions.cpp|#include \"core/Wide.h\""
+    "precompiled header reused from a higher library|quillmere_core|layer|CMakeLists.txt|add_library(window_pch STATIC mainwindow/Window_Main.cpp)\nqm_layer(window_pch windows)\ntarget_link_libraries(window_pch PUBLIC quillmere_platform)\ntarget_precompile_headers(window_pch PRIVATE mainwindow/Window_Main.h)\ntarget_precompile_headers(quillmere_core REUSE_FROM window_pch)"
+    "higher library linked into a lower one|quillmere_core|link|CMakeLists.txt|target_link_libraries(quillmere_core PRIVATE quillmere_windows)"
+    "higher library linked through an interface library|quillmere_platform|link|CMakeLists.txt|add_library(bridge INTERFACE)\ntarget_link_libraries(bridge INTERFACE quillmere_panels)\ntarget_link_libraries(quillmere_platform PRIVATE bridge)"
+    "objects of a higher library in a lower one|quillmere_core|link|CMakeLists.txt|add_library(window_objs OBJECT mainwindow/Window_Main.cpp)\nqm_layer(window_objs windows)\ntarget_sources(quillmere_core PRIVATE $<TARGET_OBJECTS:window_objs>)"
+    "widgets linked into core|quillmere_core|link|CMakeLists.txt|target_link_libraries(quillmere_core PRIVATE Qt6::Widgets)"
+    "check switched off for a target|quillmere_core|launcher|CMakeLists.txt|set_target_properties(quillmere_core PROPERTIES CXX_COMPILER_LAUNCHER \"\")|core/Model.cpp|#include \"${up}\""
+    "another layer's check for a target|quillmere_core|launcher|CMakeLists.txt|get_target_property(check quillmere_app CXX_COMPILER_LAUNCHER)\nset_target_properties(quillmere_core PROPERTIES CXX_COMPILER_LAUNCHER \"\${check}\")|core/Model.cpp|#include \"${up}\"")
 
 function(run out)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
@@ -172,8 +187,14 @@ foreach(entry ${faulty_cases})
     run(rc ${CMAKE_COMMAND} --build ${tree}/build --target ${target})
     if(caught STREQUAL "layer")
         set(expected "what layer [a-z ]+ may not include")
+    elseif(caught STREQUAL "file")
+        set(expected "src/[A-Za-z_/]+\\.h is of layer [a-z]+ and may not (include src/[A-Za-z_/]+\\.h, of layer|reach Qt)")
     elseif(caught STREQUAL "unseen")
         set(expected "No such file or directory")
+    elseif(caught STREQUAL "link")
+        set(expected "\\(layer [a-z]+\\) (reaches [a-z_]+, of layer [a-z]+,|may not reach [A-Za-z0-9:]+, but does) through its")
+    elseif(caught STREQUAL "launcher")
+        set(expected "\\(layer [a-z]+\\) compiles without the check of its layer")
     else()
         set(expected "is in no layer")
     endif()
