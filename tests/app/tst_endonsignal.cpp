@@ -160,19 +160,16 @@ void TestEndOnSignal::secondSignalEndsTheRun_data()
     QTest::addColumn<bool>("savesFail"); // a folder holds the name of the store's lock file
     QTest::addColumn<QString>("heard");  // after the first signal (SIGTERM)
     QTest::addColumn<int>("then");       // the second signal
-    QTest::addColumn<QStringList>("stored");
     // The user removes a server and reads that the list could not be saved;
     // the closing save fails too, and its message waits.
     QTest::newRow("the closing save fails")
         << QStringList{"remove", "beta"} << "removed" << true
-        << "message: The list of registered servers could not be saved." << int(SIGTERM)
-        << QStringList{"alpha", "beta", "gamma"};
+        << "message: The list of registered servers could not be saved." << int(SIGTERM);
     // Only Submit closes the password dialog: the first signal's quit can't
     // close it. (A second SIGTERM sent before the first is taken would be
     // merged with it.)
     QTest::newRow("the password dialog asks")
-        << QStringList{"open", "password"} << "asking" << false << QString() << int(SIGINT)
-        << QStringList{"alpha", "beta", "gamma"};
+        << QStringList{"open", "password"} << "asking" << false << QString() << int(SIGINT);
 }
 
 // A logout's quit that waits on the user (a message of its closing, a dialog
@@ -187,7 +184,6 @@ void TestEndOnSignal::secondSignalEndsTheRun()
     QFETCH(bool, savesFail);
     QFETCH(QString, heard);
     QFETCH(int, then);
-    QFETCH(QStringList, stored);
     QTemporaryDir home;
     const QString folder = ServerStore::StoreFolder(home.filePath("data"));
     ServerStore::Save(folder, ThreeServers());
@@ -209,7 +205,9 @@ void TestEndOnSignal::secondSignalEndsTheRun()
     SignalEndsIt(app, then);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(Ids(ServerStore::Load(folder).value_or(QList<ServerInfo>())), stored);
+    // The store is as it was: the removal could not be saved.
+    QCOMPARE(Ids(ServerStore::Load(folder).value_or(QList<ServerInfo>())),
+             (QStringList{"alpha", "beta", "gamma"}));
 }
 
 void TestEndOnSignal::signalDuringTheLoadMessageEndsTheRun_data()
