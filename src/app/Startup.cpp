@@ -9,6 +9,9 @@
 #include "platform/SessionReaper.h"
 #include "platform/TerminationSignals.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -46,11 +49,19 @@ void ApplicationAddMenuHandlers()
 // changed), the main event loop ends, and the background shell with its
 // sessions is closed after it, as after any run. A request that arrives
 // before the main event loop runs is acted on once it does (an exit asked for
-// earlier would be lost when it starts); one that comes while a window
-// refuses to close (a mount under way) asks again. Once the main event loop
-// has ended, the signals do what they do by default, so that a closing that
-// hangs can still be interrupted.
-class EndOnRequest
+// earlier would be lost when it starts), except while the opening waits on
+// its message (the store could not be read): the message is dismissed, and
+// the run ends once the opening is over, without a window. One that comes
+// while a window refuses to close (an action of the main window under way)
+// asks again.
+//
+// The user need not be there: from the second request on, nothing waits on
+// them any more. The dialogs and messages up then are dismissed, any that
+// shows later is dismissed as it shows, and the windows are asked to close
+// again; the list was saved as it changed, and the closing save has been
+// tried. Once the main event loop has ended, the signals do what they do by
+// default, so that a closing that hangs can still be interrupted.
+class EndOnRequest : public QObject
 {
 public:
     EndOnRequest()
@@ -59,6 +70,10 @@ public:
         QObject::connect(&*mSignals, &TerminationSignals::received, &*mSignals,
                          [this] { Requested(); });
     }
+
+    // Whether the end has been asked for (before the main event loop runs:
+    // while the opening waited on its message).
+    bool EndRequested() const { return mRequested; }
 
     // Right before the main event loop runs.
     void MainLoopStarts()
@@ -75,12 +90,32 @@ public:
         mSignals.reset();
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            // Once the loop it is shown for runs: the show comes first.
+            if (window->isWindow() && window->isModal())
+                QTimer::singleShot(0, window, [window] { Dismiss(window); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
     void Requested()
     {
-        mRequested = true;
-        if (mMainLoopRuns)
-            Quit();
+        const bool again = std::exchange(mRequested, true);
+        if (!mMainLoopRuns) {
+            // Events run before the main event loop only while the opening
+            // waits on its message.
+            if (QApplication::activeModalWidget())
+                StopWaiting();
+            return;
+        }
+        if (again)
+            StopWaiting();
+        Quit();
     }
     // Not again while a quit is under way (a message box it shows runs the
     // events on, signals among them).
@@ -91,11 +126,35 @@ private:
         MainMenuBar::QuitApplication();
         mQuitting = false;
     }
+    // Nothing waits on the user from now on. The dialogs unwind once this
+    // event is over, each from its own loop.
+    void StopWaiting()
+    {
+        if (!std::exchange(mStoppedWaiting, true))
+            qApp->installEventFilter(this);
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            Dismiss(modal);
+            if (QApplication::activeModalWidget() == modal)
+                break; // a window that is no dialog and won't close
+        }
+    }
+    // A dialog is done with, whatever it would say to closing (the password
+    // dialog closes only by its Submit); any other window is closed.
+    static void Dismiss(QWidget* window)
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        } else {
+            window->close();
+        }
+    }
 
     std::optional<TerminationSignals> mSignals;
     bool mRequested = false;
     bool mMainLoopRuns = false;
     bool mQuitting = false;
+    bool mStoppedWaiting = false;
 };
 
 } // namespace
@@ -124,7 +183,10 @@ int RunQuillmere(QuillmereApplication& application)
     bool opened = QuillmereApplication::runGuarded([&] { app->Event_Opening(); });
 
     int code = QuillmereApplication::UnhandledExitCode;
-    if (opened) {
+    if (opened && endOnRequest.EndRequested()) {
+        // Asked to end while the opening waited on its message: no window.
+        code = 0;
+    } else if (opened) {
         // Late start-up: the default window.
         const bool made = QuillmereApplication::runGuarded(
             [&] { imagePlugins.ReleaseAfterFirstPaint(Window_Main::instance()); });

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using Field = CommandLineView::Field;
 using Box = CommandLineView::Box;
@@ -26,6 +27,20 @@ CommandLineActions::~CommandLineActions() = default;
 bool CommandLineActions::IsMounting() const
 {
     return mWrapper->IsMounting();
+}
+
+bool CommandLineActions::Acting(const std::function<bool()>& action)
+{
+    bool result = false;
+    {
+        ++mBusy;
+        const auto over = qScopeGuard([this] { --mBusy; });
+        result = action();
+    }
+    // The last use of this object: the view may release it now.
+    if (mBusy == 0)
+        mView.ActionOver();
+    return result;
 }
 
 bool CommandLineActions::RequiredFieldsRefused(bool mountingChecks)
@@ -111,21 +126,29 @@ void CommandLineActions::CopyCmdLineAndExecTerm(bool sendToShell)
     const QString line = mCommandLine->first;
     Globals::CopyToClipboard(line);
 
-    if (mView.Ticked(Box::CheckBox_ForceStartTerm) && !sendToShell) {
-        const TerminalEntry terminal = mView.ChosenTerminal();
-        Globals::StartTerminal(terminal.first, terminal.second);
-    }
-    if (Platform::get().keys->optionKeyDown() || sendToShell) {
-        if (const std::shared_ptr<AsyncShellClass> shell = Globals::mAsyncShell)
-            shell->RequestExecCMD(line, QString());
-    }
+    // A terminal that can't be started is told in a message.
+    Acting([&] {
+        if (mView.Ticked(Box::CheckBox_ForceStartTerm) && !sendToShell) {
+            const TerminalEntry terminal = mView.ChosenTerminal();
+            Globals::StartTerminal(terminal.first, terminal.second);
+        }
+        if (Platform::get().keys->optionKeyDown() || sendToShell) {
+            if (const std::shared_ptr<AsyncShellClass> shell = Globals::mAsyncShell)
+                shell->RequestExecCMD(line, QString());
+        }
+        return true;
+    });
 }
 
 bool CommandLineActions::SaveAsShellScript()
 {
     if (RequiredFieldsRefused(true))
         return false;
+    return Acting([this] { return SaveAsShellScriptChosen(); });
+}
 
+bool CommandLineActions::SaveAsShellScriptChosen()
+{
     Platform& platform = Platform::get();
     const bool append = platform.keys->optionKeyDown();
     auto buildLine = [this] {
@@ -160,12 +183,11 @@ void CommandLineActions::Mount()
     const bool unmount = Platform::get().keys->optionKeyDown();
     if (RequiredFieldsRefused(!unmount))
         return;
-    if (unmount) {
-        mView.OpenUnMountDialog();
-        return;
-    }
-    if (mWrapper->IsMounting())
-        return;
-    mWrapper->DoMount();
-    mView.MountOver();
+    Acting([&] {
+        if (unmount)
+            mView.OpenUnMountDialog();
+        else
+            mWrapper->DoMount(); // nothing while a mount runs
+        return true;
+    });
 }

@@ -22,6 +22,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -78,8 +79,11 @@ public:
     // The mount library's call starts (true) or is over (false); its result
     // is reported after it.
     virtual void MountBusy(bool busy) = 0;
-    // A direct mount is over and its result reported.
-    virtual void MountOver() = 0;
+    // An action that may have waited is over, the last thing it does (a copy
+    // with its message, a save with its dialogs and messages, a direct mount
+    // with its result reported, the unmount dialog): the view may release the
+    // actions from here on. Not told when the action ends by an exception.
+    virtual void ActionOver() = 0;
 };
 
 class CommandLineActions
@@ -138,6 +142,11 @@ public:
 
     sshfswrapper& Wrapper() const { return *mWrapper; }
     bool IsMounting() const;
+    // Whether an action is under way: the mount library's call, or a dialog
+    // or message of Copy, Save or Mount waiting on the user in a loop of its
+    // own, inside this object. The actions must not be released meanwhile;
+    // the view hears when it is over (CommandLineView::ActionOver).
+    bool IsBusy() const { return mBusy > 0; }
 
 private:
     // True, after the beep, the panel brought into view and the focus, when
@@ -145,10 +154,16 @@ private:
     // user name begins with "-", or the alias box is ticked and its name can
     // be no alias.
     bool RequiredFieldsRefused(bool mountingChecks);
+    // Save after the required fields' check: the dialogs and the writing.
+    bool SaveAsShellScriptChosen();
+    // Runs action as an action under way, then tells the view when no other
+    // one is; answers what action answers.
+    bool Acting(const std::function<bool()>& action);
 
     CommandLineView& mView;
     std::unique_ptr<sshfswrapper> mWrapper;
     std::optional<std::pair<QString, QString>> mCommandLine;
     QString mMountPoint;
     QString mVolumeName;
+    int mBusy = 0;
 };

@@ -16,19 +16,19 @@ void MountHold::Busy(bool busy)
     }
     if (mHold) {
         for (const QPointer<QWidget>& window : mHold->closeRequested())
-            mCloseAfterMount << window;
+            mCloseWhenOver << window;
         mHold.reset();
     }
 }
 
-void MountHold::CloseAfterMount(QWidget* window)
+void MountHold::CloseWhenOver(QWidget* window)
 {
-    mCloseAfterMount << QPointer<QWidget>(window);
+    mCloseWhenOver << QPointer<QWidget>(window);
 }
 
-void MountHold::MountOver()
+void MountHold::ActionOver()
 {
-    const QList<QPointer<QWidget>> closing = std::exchange(mCloseAfterMount, {});
+    const QList<QPointer<QWidget>> closing = std::exchange(mCloseWhenOver, {});
     for (const QPointer<QWidget>& window : closing) {
         if (window)
             window->close();

@@ -1,8 +1,9 @@
 #pragma once
-// The main window's side of a direct mount: while the mount library's call
+// The main window's side of its actions: while the mount library's call
 // runs, the user's input is kept away from every window (windows keep
 // painting) and the busy cursor shows; the windows whose closing was asked
-// for meanwhile are closed once the mount is over.
+// for while an action was under way (the call, or a dialog or message of an
+// action) are closed once it is over.
 
 #include <QList>
 #include <QPointer>
@@ -22,14 +23,14 @@ public:
 
     // The library call starts (true) or is over (false).
     void Busy(bool busy);
-    // window asked to close while the mount runs: it is closed once the
-    // mount is over.
-    void CloseAfterMount(QWidget* window);
-    // The mount is over and its result reported: closes the windows that
-    // asked meanwhile.
-    void MountOver();
+    // window asked to close while an action runs: it is closed once the
+    // action is over.
+    void CloseWhenOver(QWidget* window);
+    // The action is over (a mount with its result reported): closes the
+    // windows that asked meanwhile.
+    void ActionOver();
 
 private:
     std::unique_ptr<InputHold> mHold;
-    QList<QPointer<QWidget>> mCloseAfterMount;
+    QList<QPointer<QWidget>> mCloseWhenOver;
 };

@@ -373,9 +373,12 @@ void Window_Main::Event_Closing()
 
 void Window_Main::closeEvent(QCloseEvent* event)
 {
-    // Closed once a running mount call is over.
-    if (mActions && mActions->IsMounting()) {
-        mMountHold.CloseAfterMount(this);
+    // Closed once an action under way is over: the mount library's call,
+    // or a dialog or message of an action waiting in a loop of its own (a
+    // signal's quit dismisses it first). The closing releases the actions,
+    // which must not go from under it.
+    if (mActions && mActions->IsBusy()) {
+        mMountHold.CloseWhenOver(this);
         event->ignore();
         return;
     }
@@ -607,7 +610,7 @@ void Window_Main::MountBusy(bool busy)
     mMountHold.Busy(busy);
 }
 
-void Window_Main::MountOver()
+void Window_Main::ActionOver()
 {
-    mMountHold.MountOver();
+    mMountHold.ActionOver();
 }

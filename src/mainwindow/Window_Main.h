@@ -167,7 +167,7 @@ private:
     QWidget* DialogParent() override { return this; }
     void OpenUnMountDialog() override;
     void MountBusy(bool busy) override;
-    void MountOver() override;
+    void ActionOver() override;
     QLineEdit* FieldNamed(Field field) const;
 
     friend class SharedWindow<Window_Main>;
@@ -183,7 +183,8 @@ private:
 
     // Made by the opening, dropped by the closing.
     std::unique_ptr<CommandLineActions> mActions;
-    // Input held away while a direct mount runs.
+    // Input held away while a direct mount runs, and the closing held back
+    // while an action is under way.
     MountHold mMountHold;
 
     QWidget* mContent = nullptr;

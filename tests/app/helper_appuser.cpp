@@ -18,10 +18,33 @@
 //                                window refuses the first request to close
 //                                it (as while a mount runs) and prints
 //                                "refused"
+//   mount <library>              selects the first server's row, presses
+//                                Generate, then Mount with the mount library
+//                                <library>, and prints "pressed" (a result
+//                                other than 0 shows as a message, see below)
+//   open <dialog>                selects the first server's row, presses
+//                                Generate, then opens the dialog and prints
+//                                "asking" while it asks, answering nothing:
+//                                save (Save), append (Save with the Option
+//                                key), unmount (Mount with the Option key),
+//                                search (the Basic panel's Browse),
+//                                password (the unmount dialog, then a line
+//                                typed into its console that asks for a
+//                                password: the password dialog)
+//   wait                         does nothing
+//
+// A message box that shows while the user does their step is answered with
+// OK (the user reads it); one that shows before (at start-up) or after it is
+// left up, and the helper prints "message: " and its first line once, when it
+// shows.
 
 #include "app/Startup.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/Window_Main.h"
+#include "mount/gui/ConsoleTextArea.h"
+#include "mount/gui/Window_UnMountDialog.h"
+#include "mount/sshfswrapper.h"
+#include "panels/ALTCaptionDesktopButton.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
 #include "platform/gui/WidgetServices.h"
@@ -29,6 +52,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -66,9 +91,9 @@ QTreeWidgetItem* RowOf(Window_Main* window, const QString& id)
     return nullptr;
 }
 
-void Click(QWidget* widget, QPoint at = QPoint())
+void Click(QWidget* widget, QPoint at = QPoint(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(widget, Qt::LeftButton, modifiers, at);
 }
 
 void Type(QLineEdit* field, const QString& text)
@@ -81,9 +106,18 @@ void Type(QLineEdit* field, const QString& text)
 // Presses button on a turn of the event loop of its own: a press that opens a
 // modal dialog returns only once the dialog has closed, and the user's ticks
 // must go on meanwhile.
-void Press(QPushButton* button)
+void Press(QPushButton* button, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTimer::singleShot(0, button, [button] { Click(button); });
+    QTimer::singleShot(0, button, [button, modifiers] { Click(button, QPoint(), modifiers); });
+}
+
+// The modal dialog or message box that is up and shows, or null.
+QWidget* ShownModal()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && modal->windowHandle() && modal->windowHandle()->isExposed())
+        return modal;
+    return nullptr;
 }
 
 // The user's steps, one look at the screen per tick.
@@ -108,11 +142,15 @@ private:
 
     void Look()
     {
+        if (LookAtMessage())
+            return;
         Window_Main* window = Window_Main::existing();
         if (!window)
             return;
         const QString what = mArguments.value(0);
         const QString id = mArguments.value(1);
+        if (what == QLatin1String("mount") || what == QLatin1String("open"))
+            return LookWhileOpening(window, what);
         const bool removing = what != QLatin1String("register");
         switch (mStep) {
         case Step::WaitForWindow:
@@ -164,12 +202,101 @@ private:
             return;
         }
         case Step::WaitForList:
+            // A message still to come (a save that failed) is part of the step.
+            if (QApplication::activeModalWidget())
+                return;
             if (ShownDialog(removing ? "Window_ConfiremRemoveServer" : "Window_ConfiremAddServer"))
                 return;
             if ((RowOf(window, id) != nullptr) == removing)
                 return;
             mStep = Step::Done;
             Say(removing ? "removed" : "registered");
+            return;
+        case Step::Done:
+            return;
+        }
+    }
+
+    // A message box that shows: answered while the user's step is under way,
+    // left up and told once the step is done. True while one is up.
+    bool LookAtMessage()
+    {
+        auto* box = qobject_cast<QMessageBox*>(ShownModal());
+        if (!box)
+            return false;
+        if (mStep != Step::Done && mStep != Step::WaitForWindow) {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                Click(ok);
+            return true;
+        }
+        if (box != mToldBox) {
+            mToldBox = box;
+            Say(qPrintable("message: " + box->text().section(QLatin1Char('\n'), 0, 0)));
+        }
+        return true;
+    }
+
+    // The mount and open steps: the first row, Generate, then the button.
+    void LookWhileOpening(Window_Main* window, const QString& what)
+    {
+        const QString which = mArguments.value(1);
+        switch (mStep) {
+        case Step::WaitForWindow: {
+            if (!window->isVisible() || !window->windowHandle() ||
+                !window->windowHandle()->isExposed())
+                return;
+            // Once the window's start-up drain has read the shell's first
+            // output: from then on the unmount dialog's console reads it.
+            if (window->Timer_AsyncShellChore()->isActive())
+                return;
+            AltBGColor_ListBox* list = window->ListBox_ServerList();
+            if (list->topLevelItemCount() == 0)
+                return;
+            Click(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center());
+            Click(window->Btn_GenerateCmdLine());
+            if (!window->Btn_Mount()->isEnabled())
+                return;
+            mStep = Step::PressOpener;
+            return;
+        }
+        case Step::PressOpener:
+            mStep = Step::Confirm;
+            if (what == QLatin1String("mount")) {
+                window->Actions()->Wrapper().setLibraryFile(which);
+                Press(window->Btn_Mount());
+                mStep = Step::Done;
+                Say("pressed");
+            } else if (which == QLatin1String("save")) {
+                Press(window->Btn_SaveAsShellScript());
+            } else if (which == QLatin1String("append")) {
+                Press(window->Btn_SaveAsShellScript(), Qt::ShiftModifier);
+            } else if (which == QLatin1String("unmount") || which == QLatin1String("password")) {
+                Press(window->Btn_Mount(), Qt::ShiftModifier);
+            } else if (which == QLatin1String("search")) {
+                Press(window->Container_BasicPanel1()->findChild<QPushButton*>("Btn_Braows"));
+            }
+            return;
+        case Step::Confirm:
+            if (!ShownModal())
+                return;
+            if (which == QLatin1String("password")) {
+                auto* unmount = qobject_cast<Window_UnMountDialog*>(ShownModal());
+                if (!unmount)
+                    return;
+                QTest::keyClicks(unmount->TextArea_console(), "echo Password:");
+                QTest::keyClick(unmount->TextArea_console(), Qt::Key_Return);
+                mStep = Step::WaitForList;
+                return;
+            }
+            mStep = Step::Done;
+            Say("asking");
+            return;
+        case Step::WaitForList:
+            // The password dialog asks.
+            if (!ShownDialog("Window_CliantPasswordDialog"))
+                return;
+            mStep = Step::Done;
+            Say("asking");
             return;
         case Step::Done:
             return;
@@ -189,6 +316,7 @@ private:
     QStringList mArguments;
     QTimer mTick;
     bool mRefused = false;
+    QPointer<QMessageBox> mToldBox;
     Step mStep = Step::WaitForWindow;
 };
 

@@ -92,7 +92,7 @@ public:
     QWidget* DialogParent() override { return nullptr; }
     void OpenUnMountDialog() override { log << "unmount dialog"; }
     void MountBusy(bool busy) override { log << (busy ? "busy" : "not busy"); }
-    void MountOver() override { log << "mount over"; }
+    void ActionOver() override { log << "action over"; }
 };
 
 QByteArray FileBytes(const QString& path)
@@ -222,7 +222,7 @@ void TestCommandLineActionsWithoutWindow::generateShowsKeepsAndFillsTheWrapper()
     mView->log.clear();
     mActions->Mount();
     QCOMPARE(Mounts(), QList<QStringList>{Mounted("m", "secret")});
-    QCOMPARE(mView->log, (QStringList{"busy", "not busy", "mount over"}));
+    QCOMPARE(mView->log, (QStringList{"busy", "not busy", "action over"}));
     QVERIFY(!mActions->IsMounting());
 }
 
@@ -351,7 +351,7 @@ void TestCommandLineActionsWithoutWindow::unmountIsStoppedOnlyByAnEmptyField()
 
     mFake->keys.option = true;
     mActions->Mount();
-    QCOMPARE(mView->log, QStringList{"unmount dialog"});
+    QCOMPARE(mView->log, (QStringList{"unmount dialog", "action over"}));
     QCOMPARE(mFake->beeper.count, 0);
     QVERIFY(Mounts().isEmpty());
 
@@ -413,7 +413,7 @@ void TestCommandLineActionsWithoutWindow::copyTakesTheKeptLine()
                     "\n\n";
     }
     QCOMPARE(SentToTheShell(), expected);
-    QCOMPARE(mView->log, QStringList{"show " + Line()});
+    QCOMPARE(mView->log, (QStringList{"show " + Line(), "action over"}));
 }
 
 void TestCommandLineActionsWithoutWindow::saveWritesALineBuiltNow_data()
@@ -456,7 +456,7 @@ void TestCommandLineActionsWithoutWindow::saveWritesALineBuiltNow()
     }
     // The kept and shown line stay the last Generate's; a mount takes the new values.
     QCOMPARE(mActions->LastCommandLine()->first, Line());
-    QCOMPARE(mView->log, QStringList{"show " + Line()});
+    QCOMPARE(mView->log, (QStringList{"show " + Line(), "action over"}));
     mFake->keys.option = false;
     mActions->Mount();
     QCOMPARE(Mounts(), QList<QStringList>{Mounted("newmount", {}, "-o reconnect  -C ")});
@@ -514,12 +514,23 @@ void TestCommandLineActionsWithoutWindow::mountReportsItsResult()
     QVERIFY(mActions->GenerateCmdLine());
     qputenv("QM_RECORDING_MOUNT_CODE", "1");
     mView->log.clear();
+    // The message waits inside the action: the actions are busy until it is
+    // dismissed, and the view hears that the action is over only then.
+    bool busyWhileShown = false;
+    QStringList heardWhileShown;
+    mFake->messageBox.whileShown = [&] {
+        busyWhileShown = mActions->IsBusy();
+        heardWhileShown = mView->log;
+    };
     mActions->Mount();
     QCOMPARE(Mounts().size(), 1);
     QCOMPARE(mFake->messageBox.shown.size(), 1);
     QVERIFY2(mFake->messageBox.shown.first().endsWith("Error code = 1"),
              qPrintable(mFake->messageBox.shown.first()));
-    QCOMPARE(mView->log, (QStringList{"busy", "not busy", "mount over"}));
+    QVERIFY(busyWhileShown);
+    QCOMPARE(heardWhileShown, (QStringList{"busy", "not busy"}));
+    QCOMPARE(mView->log, (QStringList{"busy", "not busy", "action over"}));
+    QVERIFY(!mActions->IsBusy());
 }
 
 void TestCommandLineActionsWithoutWindow::mountWithoutTheLibraryThrows()

@@ -2,7 +2,7 @@
 // runs (here a stand-in that answers only when the test lets it) the window
 // goes on painting and its timers run, it takes no input and shows the busy
 // cursor, a second mount can't start, and a close asked for meanwhile happens
-// once the call is over.
+// once the call is over, or once its result has been read.
 
 #include "WindowFixture.h"
 #include "panels/ALTCaptionDesktopButton.h"
@@ -17,10 +17,15 @@ class TestDirectMount : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { qunsetenv("QM_RECORDING_MOUNT_HOLD"); }
+    void cleanup()
+    {
+        qunsetenv("QM_RECORDING_MOUNT_HOLD");
+        qunsetenv("QM_RECORDING_MOUNT_CODE");
+    }
 
     void windowKeepsRunningButTakesNoInput();
     void closingDuringTheCallWaitsForIt();
+    void closingWhileTheResultShowsWaitsForIt();
 };
 
 namespace {
@@ -118,6 +123,25 @@ void TestDirectMount::closingDuringTheCallWaitsForIt()
     QVERIFY(closeAsked);
     QVERIFY(openDuringCall);
     QCOMPARE(f.Mounts().size(), 1);
+    QVERIFY(!f.window || f.window->IsClosed());
+}
+
+// The result's message waits in a loop of its own, inside the mount: a close
+// asked for meanwhile (a signal's quit closes the message, then the windows)
+// must not release the command-line actions from under it.
+void TestDirectMount::closingWhileTheResultShowsWaitsForIt()
+{
+    Fixture f;
+    generate(f);
+    qputenv("QM_RECORDING_MOUNT_CODE", "255");
+    bool openWhileShown = false;
+    f.fake.messageBox.whileShown = [&] {
+        f.window->close();
+        openWhileShown = f.window && !f.window->IsClosed() && f.window->Actions();
+    };
+    QTest::mouseClick(f.window->Btn_Mount(), Qt::LeftButton);
+    QCOMPARE(f.fake.messageBox.shown.size(), 1);
+    QVERIFY(openWhileShown);
     QVERIFY(!f.window || f.window->IsClosed());
 }
 

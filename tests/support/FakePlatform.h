@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 class FakeKeyState : public KeyStateService
 {
 public:
@@ -36,7 +38,14 @@ class FakeMessageBox : public MessageBoxService
 {
 public:
     QStringList shown;
-    void showMessage(const QString& text) override { shown << text; }
+    // Runs while a message shows, as the events do while a box waits.
+    std::function<void()> whileShown;
+    void showMessage(const QString& text) override
+    {
+        shown << text;
+        if (whileShown)
+            whileShown();
+    }
 };
 
 class FakeFileDialogs : public FileDialogService
