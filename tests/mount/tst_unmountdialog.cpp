@@ -2,12 +2,15 @@
 // background shell (bash on a pseudo-terminal) where the shell matters: the
 // volume list with its skip words and the rows that may be chosen, the umount
 // line that hostile folder names produce, the password gate, the prompts one
-// after another, and what closing the dialog stops.
+// after another, what closing the dialog stops, the keys of the console and
+// what they may leave unfinished in the shell's line, and what the console
+// shows.
 
 #include "FakePlatform.h"
 #include "ScriptedChannel.h"
 #include "UnmountLab.h"
 #include "core/GlobalsShell.h"
+#include "mount/UnmountCommand.h"
 #include "mount/gui/ConsoleTextArea.h"
 #include "mount/gui/UnMountProcess.h"
 #include "mount/gui/Window_CliantPasswordDialog.h"
@@ -59,6 +62,8 @@ private slots:
     void closingStopsTheConsoleAndDestroysTheDialog();
     void keysInTheConsoleGoToTheShell_data();
     void keysInTheConsoleGoToTheShell();
+    void applicationCommandsRunExactlyWhateverTheConsoleHolds_data();
+    void applicationCommandsRunExactlyWhateverTheConsoleHolds();
     void consoleShowsPlainText_data();
     void consoleShowsPlainText();
 
@@ -651,26 +656,29 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<bool>("focusLeaves");
+    QTest::addColumn<bool>("closes"); // the dialog
     // What the console shows when the terminal echoes the bytes sent back
     // as they are.
     QTest::addColumn<QString>("echoShown");
     QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << QByteArray("a") << false
-                            << "a";
+                            << false << "a";
     QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << QByteArray("\n")
-                            << false << "\n";
+                            << false << false << "\n";
     // Completion in the shell.
     QTest::newRow("tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << QByteArray("\t") << false
-                         << "";
+                         << false << "";
     QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                               << QByteArray("\x1b[Z") << false << "";
+                               << QByteArray("\x1b[Z") << false << false << "";
     QTest::newRow("ctrl+tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                              << QByteArray() << true << "";
+                              << QByteArray() << true << false << "";
     QTest::newRow("ctrl+shift+tab")
         << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
-        << QByteArray() << true << "";
-    // Escape is a key for the shell, and closes nothing.
-    QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << QByteArray("\x1b")
-                            << false << "";
+        << QByteArray() << true << false << "";
+    // Escape cancels the dialog, as its Close button does; the shell's line
+    // editor would take it as a Meta prefix of the next key it reads (the
+    // next umount line would lose its first letter).
+    QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << QByteArray()
+                            << false << true << "";
 }
 
 void TestUnmountDialog::keysInTheConsoleGoToTheShell()
@@ -679,6 +687,7 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QByteArray, sent);
     QFETCH(bool, focusLeaves);
+    QFETCH(bool, closes);
     QFETCH(QString, echoShown);
     ScriptedChannels channels;
     OpenOnScriptedShell(channels);
@@ -692,6 +701,13 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell()
 
     QTest::keyClick(console, Qt::Key(key), modifiers);
     QCOMPARE(channels.last()->written, sent);
+    if (closes) {
+        QTRY_VERIFY(mDialog.isNull()); // closed, and so destroyed
+        // Nothing reaches the shell afterwards either.
+        Globals::mAsyncShell->TimerAction(nullptr);
+        QCOMPARE(channels.last()->written, sent);
+        return;
+    }
     QCOMPARE(console->hasFocus(), !focusLeaves);
     QVERIFY(mDialog->isVisible());
     QVERIFY(console->toPlainText().isEmpty());
@@ -704,6 +720,81 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell()
     channels.last()->Print(mark.toUtf8());
     QTRY_VERIFY(console->toPlainText().endsWith(mark));
     QCOMPARE(console->toPlainText(), echoShown + mark);
+}
+
+namespace {
+
+// Types keys into the console as a keyboard would: a line feed is Return, a
+// control character is Ctrl with the key that gives it (Ctrl+[ for ESC),
+// and every key carries its character as its text.
+void TypeKeys(ConsoleTextArea* console, const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(console, Qt::Key_Return);
+        else if (c.unicode() < 0x20)
+            QTest::sendKeyEvent(QTest::Click, console, Qt::Key(Qt::Key_At + c.unicode()),
+                                QString(c), Qt::ControlModifier);
+        else
+            QTest::sendKeyEvent(QTest::Click, console, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::KeyboardModifiers());
+    }
+}
+
+} // namespace
+
+void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds_data()
+{
+    // Keys the user typed into the console and left there, without ending
+    // the command; then UnMount is clicked, or the dialog is closed and the
+    // application queues the same line for the shell (as the Option road of
+    // Copy queues its line).
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closeFirst");
+    // Each would change the umount line or keep it from running.
+    QTest::newRow("an unfinished word") << "touch LEFT_CANARY" << false;
+    QTest::newRow("an unfinished word, then a queued command") << "touch LEFT_CANARY" << true;
+    QTest::newRow("a Meta prefix (Ctrl+[)") << "\x1b" << false;
+    QTest::newRow("a Meta prefix, then a queued command") << "\x1b" << true;
+    QTest::newRow("the Ctrl+X prefix") << "\x18" << false;
+    QTest::newRow("a quoted insert") << "touch LEFT_CANARY\x16" << false;
+    QTest::newRow("a history search") << "\x12" << false;
+    QTest::newRow("an open quote continued on the next line") << "touch LEFT_CANARY \"x\n" << false;
+    QTest::newRow("an open quote, then a queued command") << "touch LEFT_CANARY \"x\n" << true;
+    QTest::newRow("a here-document") << "cat <<STOP >LEFT_CANARY\nline\n" << false;
+}
+
+void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, closeFirst);
+    StartShell(mLab->path(), LabBin());
+    const QString path = Volume("data");
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    QVERIFY(ConsoleReached(console, "BEFORE_KEYS"));
+    TypeKeys(console, typed);
+    const QString command = UnmountCommand::ForNativePath(QFile::encodeName(path));
+    if (closeFirst) {
+        QTest::mouseClick(mDialog->Button_Close(), Qt::LeftButton);
+        QTRY_VERIFY(mDialog.isNull());
+        Globals::mAsyncShell->RequestExecCMD(command, QString());
+    } else {
+        Choose(Row("data"));
+        QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
+    }
+
+    const QString record = mLab->path() + "/umount-args";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), Wait);
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().split('\0'), (QList<QByteArray>{"--", QFile::encodeName(path), ""}));
+    if (!closeFirst)
+        QVERIFY(ConsoleReached(console, "AFTER_UMOUNT"));
+    // What was left never ran, neither before the line nor after it.
+    const QStringList left =
+        QDir(mLab->path()).entryList({QStringLiteral("LEFT_CANARY*")}, QDir::AllEntries);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
 }
 
 void TestUnmountDialog::consoleShowsPlainText_data()

@@ -164,9 +164,9 @@ bool ConsoleTextArea::Event_KeyDown(const QString& key)
     if (!shell || key.isEmpty())
         return true;
     if (key == QLatin1String("\r") || key == QLatin1String("\n"))
-        shell->WriteLine(QString()); // one line end, as the Return key gives
+        shell->WriteKeys(ShellProcess::LineEnd()); // one line end, as the Return key gives
     else
-        shell->Write(key);
+        shell->WriteKeys(key);
     return true;
 }
 
@@ -190,8 +190,6 @@ QString ConsoleTextArea::KeyText(const QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return QStringLiteral("\r");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
     default:
         return event.text();
     }
@@ -221,6 +219,13 @@ bool ConsoleTextArea::event(QEvent* event)
 
 void ConsoleTextArea::keyPressEvent(QKeyEvent* event)
 {
+    // Escape is the dialog's cancel key: it goes on to the dialog, never to
+    // the shell, whose line editor would take it as the start of a key of
+    // its own.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
     if (Event_KeyDown(KeyText(*event)))
         event->accept();
     else

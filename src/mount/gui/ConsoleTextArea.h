@@ -6,9 +6,10 @@
 // for password prompts; a slow timer turns each prompt seen into a password
 // dialog; keys typed into the area go to the shell instead of into the text,
 // so what the user sees of typing is what the shell prints back. Tab and
-// Shift+Tab go to the shell too (a tab, and the terminal's back-tab), and so
-// does Escape; Ctrl+Tab moves the focus on. The console's own notices (what
-// became of a password) start on a line of their own.
+// Shift+Tab go to the shell too (a tab, and the terminal's back-tab);
+// Ctrl+Tab moves the focus on, and Escape is left to the dialog (it cancels
+// it). The console's own notices (what became of a password) start on a line
+// of their own.
 //
 // Each output chunk that holds a prompt queues one entry, and no second
 // password dialog opens while one is open. The text only grows at its end.
@@ -47,8 +48,9 @@ public:
     // Adds line (with a line end) on a line of its own.
     void AppendNotice(const QString& line);
 
-    // The key handler: writes key (its text) to the background shell; answers
-    // true (the key never enters the text).
+    // The key handler: writes key (its text) to the background shell as
+    // typed keys (see AsyncShellClass::WriteKeys); answers true (the key
+    // never enters the text).
     bool Event_KeyDown(const QString& key);
     // The area takes the keyboard focus.
     void Event_Opening();
