@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <atomic>
 #include <condition_variable>
@@ -66,6 +67,8 @@ private slots:
     void applicationCommandsRunExactlyWhateverTheConsoleHolds();
     void consoleShowsPlainText_data();
     void consoleShowsPlainText();
+    void longLinesShowWholeInBoundedPieces_data();
+    void longLinesShowWholeInBoundedPieces();
 
 private:
     QString Volume(const QString& name, int items = 1) const;
@@ -850,6 +853,60 @@ void TestUnmountDialog::consoleShowsPlainText()
     QTRY_VERIFY(console->toPlainText().endsWith(QLatin1Char('|')));
     QCOMPARE(console->toPlainText(), shown + QLatin1Char('|'));
     QCOMPARE(mFake->beeper.count, beeps);
+}
+
+void TestUnmountDialog::longLinesShowWholeInBoundedPieces_data()
+{
+    // What the shell prints: as the console shows it, but for the line
+    // ends of the pieces.
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<bool>("unbroken"); // shown as printed, without pieces
+    const int piece = ConsoleTextArea::MaxPieceCharacters;
+    QString mixed;
+    for (int i = 0; mixed.size() < 300000; ++i)
+        mixed += i % 97 == 0 ? QStringLiteral("\U0001F600") : QString(QChar(u'a' + i % 26));
+    QTest::newRow("a line of 300,000 characters without its end") << mixed << false;
+    QTest::newRow("a character beyond the BMP across a piece's end")
+        << QString(piece - 1, QLatin1Char('a')) + QStringLiteral("\U0001F600") +
+               QString(3 * piece, QLatin1Char('b'))
+        << false;
+    QTest::newRow("a line exactly one piece long") << QString(piece, QLatin1Char('c')) + "\n"
+                                                   << true;
+    QTest::newRow("long lines among short ones")
+        << "short\n" + QString(5 * piece + 7, QLatin1Char('d')) + "\nshort again\n" +
+               QString(piece + 1, QLatin1Char('e')) + "\n"
+        << false;
+}
+
+void TestUnmountDialog::longLinesShowWholeInBoundedPieces()
+{
+    QFETCH(QString, printed);
+    QFETCH(bool, unbroken);
+    ScriptedChannels channels;
+    OpenOnScriptedShell(channels);
+    if (QTest::currentTestFailed())
+        return;
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    const QByteArray bytes = printed.toUtf8();
+    for (qsizetype at = 0; at < bytes.size(); at += 65536)
+        channels.last()->Print(bytes.mid(at, 65536));
+    channels.last()->Print("|"); // once it shows, everything before it has
+    QTRY_VERIFY_WITH_TIMEOUT(console->toPlainText().endsWith(QLatin1Char('|')), Wait);
+    const QString shown = console->toPlainText().chopped(1);
+    // Every character, in order; only line ends are added between pieces.
+    QCOMPARE(QString(shown).remove(QLatin1Char('\n')), QString(printed).remove(QLatin1Char('\n')));
+    if (unbroken)
+        QCOMPARE(shown, printed);
+    // No paragraph is long, nor a line in it (a piece may take one more
+    // unit to keep a character whole), and none begins inside a character.
+    const int piece = ConsoleTextArea::MaxPieceCharacters;
+    for (QTextBlock block = console->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QVERIFY2(text.size() <= 3 * piece, qPrintable(QString::number(text.size())));
+        for (const QString& line : text.split(QChar::LineSeparator))
+            QVERIFY2(line.size() <= piece + 1, qPrintable(QString::number(line.size())));
+        QVERIFY(text.isEmpty() || !text.front().isLowSurrogate());
+    }
 }
 
 QTEST_MAIN(TestUnmountDialog)
