@@ -60,9 +60,10 @@ public:
     void RequestExecLine(const QString& line);
     // Interactive mode: writes keys the user typed at once, as they are.
     void WriteKeys(const QString& keys);
-    // How long after the last key typed a discard waits: a line editor may
-    // wait that long to tell a lone Escape from the start of a sequence.
-    static constexpr int KeysSettleMs = 600;
+    // How long after the last key typed a discard waits: a line editor
+    // waits a while (bash's half a second) to tell a lone Escape from the
+    // start of a sequence, and an interrupt in that wait is lost.
+    static constexpr int KeysSettleMs = 1000;
     // Interactive mode: a request sent first to every shell the pump starts
     // from now on (after those added before it), so that a shell started
     // again after its predecessor ended is set up as the first was; a shell

@@ -92,9 +92,12 @@ bool ShellProcess::ShellLineDiscarded() const
     const qint64 shell = PID();
     if (shell <= 0 || ForegroundProcessGroup() != shell)
         return false;
+    // Once the signal has been taken, the shell throws the line away before
+    // it reads again; asleep, it waits for its next line.
     const ProcStat::SignalSets signalSets = ProcStat::Signals(shell);
-    return signalSets.known && !(signalSets.pending & interruptBit) &&
-           ForegroundReading() != TerminalReaders::Reader::Nobody;
+    const QList<QByteArray> stat = ProcStat::Fields(shell);
+    return signalSets.known && !(signalSets.pending & interruptBit) && !stat.isEmpty() &&
+           stat.first() == "S";
 }
 
 QProcessEnvironment ShellProcess::Environment() const

@@ -127,7 +127,7 @@ public:
     };
     LineDiscard DiscardShellLine();
     // Whether the shell has taken the last discard: no SIGINT waits for it,
-    // it holds the terminal and waits on it again.
+    // and it holds the terminal and sleeps (waits for its next line).
     bool ShellLineDiscarded() const;
 
     // The bytes written to the running (or last) process.

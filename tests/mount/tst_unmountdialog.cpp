@@ -760,6 +760,10 @@ void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds_dat
     QTest::newRow("a Meta prefix (Ctrl+[)") << "\x1b" << false;
     QTest::newRow("a Meta prefix, then a queued command") << "\x1b" << true;
     QTest::newRow("the Ctrl+X prefix") << "\x18" << false;
+    // The line editor waits a moment after a lone Escape in vi mode for the
+    // rest of a sequence.
+    QTest::newRow("vi mode, Escape to its command mode")
+        << "set -o vi\ntouch LEFT_CANARY\x1b" << false;
     QTest::newRow("a quoted insert") << "touch LEFT_CANARY\x16" << false;
     QTest::newRow("a history search") << "\x12" << false;
     QTest::newRow("an open quote continued on the next line") << "touch LEFT_CANARY \"x\n" << false;
