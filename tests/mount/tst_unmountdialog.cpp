@@ -754,27 +754,37 @@ void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds_dat
     // Copy queues its line).
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<QString>("typedAfter"); // once UnMount has been clicked
     // Each would change the umount line or keep it from running.
-    QTest::newRow("an unfinished word") << "touch LEFT_CANARY" << false;
-    QTest::newRow("an unfinished word, then a queued command") << "touch LEFT_CANARY" << true;
-    QTest::newRow("a Meta prefix (Ctrl+[)") << "\x1b" << false;
-    QTest::newRow("a Meta prefix, then a queued command") << "\x1b" << true;
-    QTest::newRow("the Ctrl+X prefix") << "\x18" << false;
+    QTest::newRow("an unfinished word") << "touch LEFT_CANARY" << false << QString();
+    QTest::newRow("an unfinished word, then a queued command")
+        << "touch LEFT_CANARY" << true << QString();
+    QTest::newRow("a Meta prefix (Ctrl+[)") << "\x1b" << false << QString();
+    QTest::newRow("a Meta prefix, then a queued command") << "\x1b" << true << QString();
+    QTest::newRow("the Ctrl+X prefix") << "\x18" << false << QString();
     // The line editor waits a moment after a lone Escape in vi mode for the
     // rest of a sequence.
     QTest::newRow("vi mode, Escape to its command mode")
-        << "set -o vi\ntouch LEFT_CANARY\x1b" << false;
-    QTest::newRow("a quoted insert") << "touch LEFT_CANARY\x16" << false;
-    QTest::newRow("a history search") << "\x12" << false;
-    QTest::newRow("an open quote continued on the next line") << "touch LEFT_CANARY \"x\n" << false;
-    QTest::newRow("an open quote, then a queued command") << "touch LEFT_CANARY \"x\n" << true;
-    QTest::newRow("a here-document") << "cat <<STOP >LEFT_CANARY\nline\n" << false;
+        << "set -o vi\ntouch LEFT_CANARY\x1b" << false << QString();
+    QTest::newRow("a quoted insert") << "touch LEFT_CANARY\x16" << false << QString();
+    QTest::newRow("a history search") << "\x12" << false << QString();
+    QTest::newRow("an open quote continued on the next line") << "touch LEFT_CANARY \"x\n"
+                                                              << false << QString();
+    QTest::newRow("an open quote, then a queued command") << "touch LEFT_CANARY \"x\n"
+                                                          << true << QString();
+    QTest::newRow("a here-document") << "cat <<STOP >LEFT_CANARY\nline\n" << false << QString();
+    // A program started in the console holds the terminal and reads it: the
+    // umount line waits until it has ended (Return hands it the unfinished
+    // line, Ctrl+D then ends its input).
+    QTest::newRow("a program reading the terminal, with an unfinished line")
+        << "cat\ntouch LEFT_CANARY" << false << "\n\x04";
 }
 
 void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds()
 {
     QFETCH(QString, typed);
     QFETCH(bool, closeFirst);
+    QFETCH(QString, typedAfter);
     StartShell(mLab->path(), LabBin());
     const QString path = Volume("data");
     Open();
@@ -789,6 +799,7 @@ void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds()
     } else {
         Choose(Row("data"));
         QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
+        TypeKeys(console, typedAfter);
     }
 
     const QString record = mLab->path() + "/umount-args";
