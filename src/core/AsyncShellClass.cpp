@@ -50,9 +50,25 @@ void AsyncShellClass::RequestExecCMD(const QString& command, const QString& para
 {
     mPassedCmdLine = command;
     mPassedParam = parameter;
-    mQueue->EnQueue(QVariant::fromValue(Request(command, parameter)));
+    mQueue->EnQueue(QVariant::fromValue(Request{command, parameter}));
     if (!mTimer->isActive())
         mTimer->start(); // a running pump keeps its rhythm
+}
+
+void AsyncShellClass::RequestExecLine(const QString& line)
+{
+    mQueue->EnQueue(QVariant::fromValue(Request{line, QString(), true}));
+    if (!mTimer->isActive())
+        mTimer->start();
+}
+
+void AsyncShellClass::WriteKeys(const QString& keys)
+{
+    if (keys.isEmpty())
+        return;
+    mKeysTyped = true;
+    mLastKey.start();
+    Write(keys);
 }
 
 void AsyncShellClass::StartTimer(int milliseconds)
@@ -105,6 +121,10 @@ void AsyncShellClass::TimerAction(QTimer* /*timer*/)
         const PreemptiveQueue::Sequence queue = mQueue->GetArray();
         queue->remove(0, std::min(std::exchange(mStartupQueued, 0), queue->size()));
         RequeueUnread();
+        // Nothing has been typed into the new shell, nor written.
+        mKeysTyped = false;
+        mDiscardSent = false;
+        mRequestsWrittenUpTo = 0;
         Execute(Backend());
         if (IsRunning()) {
             for (const Request& request : std::as_const(mStartupRequests))
@@ -115,13 +135,13 @@ void AsyncShellClass::TimerAction(QTimer* /*timer*/)
 
 void AsyncShellClass::AddStartupRequest(const QString& command, const QString& parameter)
 {
-    mStartupRequests.append(Request(command, parameter));
+    mStartupRequests.append(Request{command, parameter});
     if (IsRunning() && ExecuteMode() == Interactive) {
         // For the shell that runs now, after the start-up requests still
         // waiting and counted with them, so that it is not sent again when
         // that shell ends before reading it.
         mQueue->GetArray()->insert(mStartupQueued++,
-                                   QVariant::fromValue(Request(command, parameter)));
+                                   QVariant::fromValue(Request{command, parameter}));
     } else if (!mTimer->isActive())
         mTimer->start();
 }
@@ -155,10 +175,41 @@ QString AsyncShellClass::RequestText(const QString& command, const QString& para
     return line;
 }
 
+bool AsyncShellClass::LineClear()
+{
+    if (mDiscardSent) {
+        if (!ShellLineDiscarded())
+            return false;
+        mDiscardSent = false;
+    }
+    if (!mKeysTyped)
+        return true;
+    if (mLastKey.isValid() && !mLastKey.hasExpired(KeysSettleMs))
+        return false;
+    // The discard drops the input the shell has not read: the requests
+    // written before must have been read by then.
+    if (BytesWritten() - UnreadInput() < mRequestsWrittenUpTo)
+        return false;
+    switch (DiscardShellLine()) {
+    case LineDiscard::Sent:
+        mKeysTyped = false;
+        mDiscardSent = true;
+        return false;
+    case LineDiscard::NotNow:
+        return false;
+    case LineDiscard::Never:
+        break;
+    }
+    mKeysTyped = false;
+    return true;
+}
+
 void AsyncShellClass::ProcessNextCmd()
 {
     if (!mQueue->DataAvailable())
         return;
+    if (ExecuteMode() == Interactive && !LineClear())
+        return; // the request waits for a later tick
     const QVariant item = mQueue->DeQueue();
     if (item.metaType() != QMetaType::fromType<Request>())
         throw std::bad_cast();
@@ -167,16 +218,22 @@ void AsyncShellClass::ProcessNextCmd()
     if (startup)
         --mStartupQueued;
     if (ExecuteMode() == Interactive) {
-        const QString text = RequestText(request.first, request.second);
+        const QString text =
+            request.lineAlone ? request.command : RequestText(request.command, request.parameter);
         // What the shell has begun to read has run: only the rest is kept.
         const qint64 readUpTo = BytesWritten() - UnreadInput();
         while (!mSent.isEmpty() && mSent.constFirst().start < readUpTo)
             mSent.removeFirst();
         mSent.append({BytesWritten(), request, startup});
-        if (!text.isEmpty())
-            Write(text);
-        WriteLine(LineEnd());
+        if (request.lineAlone) {
+            WriteLine(text);
+        } else {
+            if (!text.isEmpty())
+                Write(text);
+            WriteLine(LineEnd());
+        }
+        mRequestsWrittenUpTo = BytesWritten();
     } else {
-        Execute(request.first, request.second);
+        Execute(request.command, request.parameter);
     }
 }

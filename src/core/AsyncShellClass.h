@@ -18,12 +18,22 @@
 // the queue and run in the new shell. Start-up requests (AddStartupRequest)
 // go first into every shell started, the first and each restarted one.
 //
+// Keys the user types into the shell (WriteKeys) may leave something
+// unfinished in its line editor: a word without its line end, an open quote
+// continued on the next line, a search, a prefix key. Before the next
+// request is written, that is thrown away (ShellProcess::DiscardShellLine),
+// so that the request runs exactly as written, never glued to what was left
+// nor run after it: the request waits until the keys have settled, the
+// requests written before have been read, the shell itself holds the
+// terminal (not a job it runs) and has taken the discard, one tick or more.
+//
 // Asynchronous mode: a tick that finds a request runs it with the backend
 // shell; while a command still runs the next request waits in the queue.
 
 #include "core/Preemptive.h"
 #include "platform/ShellProcess.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -44,6 +54,16 @@ public:
 
     // Queues a request and (re)enables the pump. Returns at once.
     void RequestExecCMD(const QString& command, const QString& parameter);
+    // Interactive mode: queues line to be written as it is with a single
+    // line end (no empty line after it, which would answer a prompt of the
+    // command), and (re)enables the pump.
+    void RequestExecLine(const QString& line);
+    // Interactive mode: writes keys the user typed at once, as they are.
+    void WriteKeys(const QString& keys);
+    // How long after the last key typed a discard waits: a line editor
+    // waits a while (bash's half a second) to tell a lone Escape from the
+    // start of a sequence, and an interrupt in that wait is lost.
+    static constexpr int KeysSettleMs = 1000;
     // Interactive mode: a request sent first to every shell the pump starts
     // from now on (after those added before it), so that a shell started
     // again after its predecessor ended is set up as the first was; a shell
@@ -70,8 +90,16 @@ protected:
     void Event_DataAvailable() override;
 
 private:
-    using Request = std::pair<QString, QString>;
+    struct Request
+    {
+        QString command;
+        QString parameter;
+        bool lineAlone = false; // RequestExecLine's: the line and one line end
+    };
     void ProcessNextCmd();
+    // Whether the shell's line holds nothing typed, so that a request may be
+    // written now; begins or follows the discard of what the user left.
+    bool LineClear();
     // Puts the requests the ended shell never read back at the queue's front.
     void RequeueUnread();
 
@@ -92,4 +120,11 @@ private:
     QList<Request> mStartupRequests;
     // How many start-up requests wait at the queue's front.
     qsizetype mStartupQueued = 0;
+    // The bytes written to the running shell up to the end of the last request.
+    qint64 mRequestsWrittenUpTo = 0;
+    // Keys were typed since the shell's line was last discarded.
+    bool mKeysTyped = false;
+    QElapsedTimer mLastKey;
+    // A discard was sent that the shell may not have taken yet.
+    bool mDiscardSent = false;
 };

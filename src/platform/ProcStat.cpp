@@ -35,4 +35,34 @@ QList<QByteArray> Fields(qint64 pid)
     return Fields(QStringLiteral("/proc/%1/stat").arg(pid));
 }
 
+SignalSets Signals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    SignalSets sets;
+    int found = 0;
+    const QList<QByteArray> lines = status.read(16384).split('\n');
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray name = line.left(colon);
+        quint64* set = name == "SigPnd" || name == "ShdPnd" ? &sets.pending
+                       : name == "SigIgn"                   ? &sets.ignored
+                       : name == "SigCgt"                   ? &sets.caught
+                                                            : nullptr;
+        if (!set)
+            continue;
+        bool hex = false;
+        const quint64 bits = line.mid(colon + 1).trimmed().toULongLong(&hex, 16);
+        if (!hex)
+            return {};
+        *set |= bits;
+        ++found;
+    }
+    sets.known = found == 4;
+    return sets;
+}
+
 } // namespace ProcStat

@@ -18,4 +18,17 @@ QList<qint64> ProcessIds();
 QList<QByteArray> Fields(const QString& statFile);
 QList<QByteArray> Fields(qint64 pid);
 
+// Signal sets from /proc/<pid>/status, one bit per signal (bit n-1 for
+// signal n): those waiting to be taken (by the process or by its main
+// thread), those it ignores and those it catches. known is false when the
+// file can't be read.
+struct SignalSets
+{
+    bool known = false;
+    quint64 pending = 0;
+    quint64 ignored = 0;
+    quint64 caught = 0;
+};
+SignalSets Signals(qint64 pid);
+
 } // namespace ProcStat

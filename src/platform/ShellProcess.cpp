@@ -2,6 +2,7 @@
 
 #include "platform/PlainProcess.h"
 #include "platform/Platform.h"
+#include "platform/ProcStat.h"
 #include "platform/ProcessChannel.h"
 #include "platform/PtyProcess.h"
 #include "platform/SecretWipe.h"
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <csignal>
 #include <utility>
 
 namespace {
@@ -59,6 +61,43 @@ void ShellProcess::DiscardUnreadInput()
 {
     if (mChannel)
         mChannel->DiscardUnreadInput();
+}
+
+namespace {
+constexpr quint64 interruptBit = quint64(1) << (SIGINT - 1);
+}
+
+// The shell is sent the signal itself rather than the terminal's interrupt
+// character: the line editor's quoted insert turns the terminal's signal keys
+// off and would take the character as text, and the terminal hands written
+// bytes on later, so there would be no telling when the shell has taken it.
+ShellProcess::LineDiscard ShellProcess::DiscardShellLine()
+{
+    const qint64 shell = PID();
+    if (mMode != Interactive || shell <= 0 || ForegroundProcessGroup() == 0)
+        return LineDiscard::Never;
+    if (ForegroundProcessGroup() != shell)
+        return LineDiscard::NotNow;
+    const ProcStat::SignalSets signalSets = ProcStat::Signals(shell);
+    if (!signalSets.known || (signalSets.ignored & interruptBit))
+        return LineDiscard::Never;
+    if (!(signalSets.caught & interruptBit))
+        return LineDiscard::NotNow;
+    DiscardUnreadInput();
+    return ::kill(static_cast<pid_t>(shell), SIGINT) == 0 ? LineDiscard::Sent : LineDiscard::Never;
+}
+
+bool ShellProcess::ShellLineDiscarded() const
+{
+    const qint64 shell = PID();
+    if (shell <= 0 || ForegroundProcessGroup() != shell)
+        return false;
+    // Once the signal has been taken, the shell throws the line away before
+    // it reads again; asleep, it waits for its next line.
+    const ProcStat::SignalSets signalSets = ProcStat::Signals(shell);
+    const QList<QByteArray> stat = ProcStat::Fields(shell);
+    return signalSets.known && !(signalSets.pending & interruptBit) && !stat.isEmpty() &&
+           stat.first() == "S";
 }
 
 QProcessEnvironment ShellProcess::Environment() const

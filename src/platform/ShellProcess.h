@@ -114,6 +114,25 @@ public:
     // The line end that WriteLine adds.
     static QString LineEnd() { return QStringLiteral("\n"); }
 
+    // Interactive mode: throws away what the shell's line editor holds (an
+    // unfinished line, a continuation line, a search, a pending prefix or
+    // quoted insert) as the interrupt key does at its prompt: the input it
+    // has not read is dropped and the shell is sent SIGINT. Done only while
+    // the shell itself holds the terminal's foreground and catches SIGINT:
+    // NotNow while a job holds the terminal or the shell is still starting
+    // (SIGINT would end it), Never when it ignores SIGINT or there is no
+    // terminal.
+    enum class LineDiscard
+    {
+        Sent,
+        NotNow,
+        Never,
+    };
+    LineDiscard DiscardShellLine();
+    // Whether the shell has taken the last discard: no SIGINT waits for it,
+    // and it holds the terminal and sleeps (waits for its next line).
+    bool ShellLineDiscarded() const;
+
     // The bytes written to the running (or last) process.
     qint64 BytesWritten() const { return mBytesWritten; }
     // The bytes written to the running process that it has not read yet, or

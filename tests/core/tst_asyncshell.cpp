@@ -157,34 +157,44 @@ void TestAsyncShell::bytesWrittenPerRequest_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("parameter");
+    QTest::addColumn<bool>("lineAlone"); // queued with RequestExecLine
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("pwd") << "pwd"
-                         << "" << QByteArray("pwd \n\n");
+                         << "" << false << QByteArray("pwd \n\n");
     QTest::newRow("open with its own blank")
         << "open "
-        << "/Applications/Term.app" << QByteArray("open /Applications/Term.app \n\n");
+        << "/Applications/Term.app" << false << QByteArray("open /Applications/Term.app \n\n");
     QTest::newRow("prompt") << "PROMPT='$ '"
-                            << "" << QByteArray("PROMPT='$ ' \n\n");
+                            << "" << false << QByteArray("PROMPT='$ ' \n\n");
     QTest::newRow("blank run inside quotes kept")
         << "ls"
-        << "'My  Files'" << QByteArray("ls 'My  Files' \n\n");
+        << "'My  Files'" << false << QByteArray("ls 'My  Files' \n\n");
     QTest::newRow("leading blanks dropped") << "  cd"
-                                            << "x" << QByteArray("cd x \n\n");
+                                            << "x" << false << QByteArray("cd x \n\n");
     QTest::newRow("empty") << ""
-                           << "" << QByteArray("\n\n");
+                           << "" << false << QByteArray("\n\n");
     QTest::newRow("utf-8") << "echo"
-                           << "パスワード" << QByteArray("echo パスワード \n\n");
+                           << "パスワード" << false << QByteArray("echo パスワード \n\n");
+    // A second line end would answer a prompt of the command (umount's
+    // password) with an empty line.
+    QTest::newRow("a line alone, as the umount line goes")
+        << "umount -- '/Volumes/a  b'"
+        << "" << true << QByteArray("umount -- '/Volumes/a  b'\n");
 }
 
 void TestAsyncShell::bytesWrittenPerRequest()
 {
     QFETCH(QString, command);
     QFETCH(QString, parameter);
+    QFETCH(bool, lineAlone);
     QFETCH(QByteArray, bytes);
     FakePlatform fake;
     const QString file = fake.scratch() + "/typed";
     auto shell = manualShell(recorder(file));
-    shell->RequestExecCMD(command, parameter);
+    if (lineAlone)
+        shell->RequestExecLine(command);
+    else
+        shell->RequestExecCMD(command, parameter);
     shell->TimerAction(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), Wait);
     shell->TimerAction(nullptr);

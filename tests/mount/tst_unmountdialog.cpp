@@ -2,12 +2,15 @@
 // background shell (bash on a pseudo-terminal) where the shell matters: the
 // volume list with its skip words and the rows that may be chosen, the umount
 // line that hostile folder names produce, the password gate, the prompts one
-// after another, and what closing the dialog stops.
+// after another, what closing the dialog stops, the keys of the console and
+// what they may leave unfinished in the shell's line, and what the console
+// shows.
 
 #include "FakePlatform.h"
 #include "ScriptedChannel.h"
 #include "UnmountLab.h"
 #include "core/GlobalsShell.h"
+#include "mount/UnmountCommand.h"
 #include "mount/gui/ConsoleTextArea.h"
 #include "mount/gui/UnMountProcess.h"
 #include "mount/gui/Window_CliantPasswordDialog.h"
@@ -22,6 +25,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <atomic>
 #include <condition_variable>
@@ -81,8 +85,12 @@ private slots:
     void closingStopsTheConsoleAndDestroysTheDialog();
     void keysInTheConsoleGoToTheShell_data();
     void keysInTheConsoleGoToTheShell();
+    void applicationCommandsRunExactlyWhateverTheConsoleHolds_data();
+    void applicationCommandsRunExactlyWhateverTheConsoleHolds();
     void consoleShowsPlainText_data();
     void consoleShowsPlainText();
+    void longLinesShowWholeInBoundedPieces_data();
+    void longLinesShowWholeInBoundedPieces();
 
 private:
     QString Volume(const QString& name, int items = 1) const;
@@ -748,26 +756,29 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<bool>("focusLeaves");
+    QTest::addColumn<bool>("closes"); // the dialog
     // What the console shows when the terminal echoes the bytes sent back
     // as they are.
     QTest::addColumn<QString>("echoShown");
     QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << QByteArray("a") << false
-                            << "a";
+                            << false << "a";
     QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << QByteArray("\n")
-                            << false << "\n";
+                            << false << false << "\n";
     // Completion in the shell.
     QTest::newRow("tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << QByteArray("\t") << false
-                         << "";
+                         << false << "";
     QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                               << QByteArray("\x1b[Z") << false << "";
+                               << QByteArray("\x1b[Z") << false << false << "";
     QTest::newRow("ctrl+tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                              << QByteArray() << true << "";
+                              << QByteArray() << true << false << "";
     QTest::newRow("ctrl+shift+tab")
         << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
-        << QByteArray() << true << "";
-    // Escape is a key for the shell, and closes nothing.
-    QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << QByteArray("\x1b")
-                            << false << "";
+        << QByteArray() << true << false << "";
+    // Escape cancels the dialog, as its Close button does; the shell's line
+    // editor would take it as a Meta prefix of the next key it reads (the
+    // next umount line would lose its first letter).
+    QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << QByteArray()
+                            << false << true << "";
 }
 
 void TestUnmountDialog::keysInTheConsoleGoToTheShell()
@@ -776,6 +787,7 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QByteArray, sent);
     QFETCH(bool, focusLeaves);
+    QFETCH(bool, closes);
     QFETCH(QString, echoShown);
     ScriptedChannels channels;
     OpenOnScriptedShell(channels);
@@ -789,6 +801,13 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell()
 
     QTest::keyClick(console, Qt::Key(key), modifiers);
     QCOMPARE(channels.last()->written, sent);
+    if (closes) {
+        QTRY_VERIFY(mDialog.isNull()); // closed, and so destroyed
+        // Nothing reaches the shell afterwards either.
+        Globals::mAsyncShell->TimerAction(nullptr);
+        QCOMPARE(channels.last()->written, sent);
+        return;
+    }
     QCOMPARE(console->hasFocus(), !focusLeaves);
     QVERIFY(mDialog->isVisible());
     QVERIFY(console->toPlainText().isEmpty());
@@ -801,6 +820,96 @@ void TestUnmountDialog::keysInTheConsoleGoToTheShell()
     channels.last()->Print(mark.toUtf8());
     QTRY_VERIFY(console->toPlainText().endsWith(mark));
     QCOMPARE(console->toPlainText(), echoShown + mark);
+}
+
+namespace {
+
+// Types keys into the console as a keyboard would: a line feed is Return, a
+// control character is Ctrl with the key that gives it (Ctrl+[ for ESC),
+// and every key carries its character as its text.
+void TypeKeys(ConsoleTextArea* console, const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(console, Qt::Key_Return);
+        else if (c.unicode() < 0x20)
+            QTest::sendKeyEvent(QTest::Click, console, Qt::Key(Qt::Key_At + c.unicode()),
+                                QString(c), Qt::ControlModifier);
+        else
+            QTest::sendKeyEvent(QTest::Click, console, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::KeyboardModifiers());
+    }
+}
+
+} // namespace
+
+void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds_data()
+{
+    // Keys the user typed into the console and left there, without ending
+    // the command; then UnMount is clicked, or the dialog is closed and the
+    // application queues the same line for the shell (as the Option road of
+    // Copy queues its line).
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<QString>("typedAfter"); // once UnMount has been clicked
+    // Each would change the umount line or keep it from running.
+    QTest::newRow("an unfinished word") << "touch LEFT_CANARY" << false << QString();
+    QTest::newRow("an unfinished word, then a queued command")
+        << "touch LEFT_CANARY" << true << QString();
+    QTest::newRow("a Meta prefix (Ctrl+[)") << "\x1b" << false << QString();
+    QTest::newRow("a Meta prefix, then a queued command") << "\x1b" << true << QString();
+    QTest::newRow("the Ctrl+X prefix") << "\x18" << false << QString();
+    // The line editor waits a moment after a lone Escape in vi mode for the
+    // rest of a sequence.
+    QTest::newRow("vi mode, Escape to its command mode")
+        << "set -o vi\ntouch LEFT_CANARY\x1b" << false << QString();
+    QTest::newRow("a quoted insert") << "touch LEFT_CANARY\x16" << false << QString();
+    QTest::newRow("a history search") << "\x12" << false << QString();
+    QTest::newRow("an open quote continued on the next line") << "touch LEFT_CANARY \"x\n"
+                                                              << false << QString();
+    QTest::newRow("an open quote, then a queued command") << "touch LEFT_CANARY \"x\n"
+                                                          << true << QString();
+    QTest::newRow("a here-document") << "cat <<STOP >LEFT_CANARY\nline\n" << false << QString();
+    // A program started in the console holds the terminal and reads it: the
+    // umount line waits until it has ended (Return hands it the unfinished
+    // line, Ctrl+D then ends its input).
+    QTest::newRow("a program reading the terminal, with an unfinished line")
+        << "cat\ntouch LEFT_CANARY" << false << "\n\x04";
+}
+
+void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, closeFirst);
+    QFETCH(QString, typedAfter);
+    StartShell(mLab->path(), LabBin());
+    const QString path = Volume("data");
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    QVERIFY(ConsoleReached(console, "BEFORE_KEYS"));
+    TypeKeys(console, typed);
+    const QString command = UnmountCommand::ForNativePath(QFile::encodeName(path));
+    if (closeFirst) {
+        QTest::mouseClick(mDialog->Button_Close(), Qt::LeftButton);
+        QTRY_VERIFY(mDialog.isNull());
+        Globals::mAsyncShell->RequestExecCMD(command, QString());
+    } else {
+        Choose(Row("data"));
+        QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
+        TypeKeys(console, typedAfter);
+    }
+
+    const QString record = mLab->path() + "/umount-args";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), Wait);
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().split('\0'), (QList<QByteArray>{"--", QFile::encodeName(path), ""}));
+    if (!closeFirst)
+        QVERIFY(ConsoleReached(console, "AFTER_UMOUNT"));
+    // What was left never ran, neither before the line nor after it.
+    const QStringList left =
+        QDir(mLab->path()).entryList({QStringLiteral("LEFT_CANARY*")}, QDir::AllEntries);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
 }
 
 void TestUnmountDialog::consoleShowsPlainText_data()
@@ -856,6 +965,60 @@ void TestUnmountDialog::consoleShowsPlainText()
     QTRY_VERIFY(console->toPlainText().endsWith(QLatin1Char('|')));
     QCOMPARE(console->toPlainText(), shown + QLatin1Char('|'));
     QCOMPARE(mFake->beeper.count, beeps);
+}
+
+void TestUnmountDialog::longLinesShowWholeInBoundedPieces_data()
+{
+    // What the shell prints: as the console shows it, but for the line
+    // ends of the pieces.
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<bool>("unbroken"); // shown as printed, without pieces
+    const int piece = ConsoleTextArea::MaxPieceCharacters;
+    QString mixed;
+    for (int i = 0; mixed.size() < 300000; ++i)
+        mixed += i % 97 == 0 ? QStringLiteral("\U0001F600") : QString(QChar(u'a' + i % 26));
+    QTest::newRow("a line of 300,000 characters without its end") << mixed << false;
+    QTest::newRow("a character beyond the BMP across a piece's end")
+        << QString(piece - 1, QLatin1Char('a')) + QStringLiteral("\U0001F600") +
+               QString(3 * piece, QLatin1Char('b'))
+        << false;
+    QTest::newRow("a line exactly one piece long") << QString(piece, QLatin1Char('c')) + "\n"
+                                                   << true;
+    QTest::newRow("long lines among short ones")
+        << "short\n" + QString(5 * piece + 7, QLatin1Char('d')) + "\nshort again\n" +
+               QString(piece + 1, QLatin1Char('e')) + "\n"
+        << false;
+}
+
+void TestUnmountDialog::longLinesShowWholeInBoundedPieces()
+{
+    QFETCH(QString, printed);
+    QFETCH(bool, unbroken);
+    ScriptedChannels channels;
+    OpenOnScriptedShell(channels);
+    if (QTest::currentTestFailed())
+        return;
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    const QByteArray bytes = printed.toUtf8();
+    for (qsizetype at = 0; at < bytes.size(); at += 65536)
+        channels.last()->Print(bytes.mid(at, 65536));
+    channels.last()->Print("|"); // once it shows, everything before it has
+    QTRY_VERIFY_WITH_TIMEOUT(console->toPlainText().endsWith(QLatin1Char('|')), Wait);
+    const QString shown = console->toPlainText().chopped(1);
+    // Every character, in order; only line ends are added between pieces.
+    QCOMPARE(QString(shown).remove(QLatin1Char('\n')), QString(printed).remove(QLatin1Char('\n')));
+    if (unbroken)
+        QCOMPARE(shown, printed);
+    // No paragraph is long, nor a line in it (a piece may take one more
+    // unit to keep a character whole), and none begins inside a character.
+    const int piece = ConsoleTextArea::MaxPieceCharacters;
+    for (QTextBlock block = console->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QVERIFY2(text.size() <= 3 * piece, qPrintable(QString::number(text.size())));
+        for (const QString& line : text.split(QChar::LineSeparator))
+            QVERIFY2(line.size() <= piece + 1, qPrintable(QString::number(line.size())));
+        QVERIFY(text.isEmpty() || !text.front().isLowSurrogate());
+    }
 }
 
 QTEST_MAIN(TestUnmountDialog)

@@ -63,20 +63,40 @@ void ConsoleTextArea::AppendText(const QString& text)
     // text can't show: both show as the line feed alone. Lines are kept
     // LinesPerBlock to a paragraph, joined by line separators (they look the
     // same and read back as line feeds): a paragraph per line would make a
-    // flood of output cost many times more.
+    // flood of output cost many times more. A paragraph is laid out again
+    // whole each time it grows, so it is kept short: it ends at a line end
+    // once it holds MaxPieceCharacters, and a longer line goes on in a new
+    // paragraph, in pieces of MaxPieceCharacters (a character is never cut
+    // in two). A piece is begun only with the character that needs it, so
+    // the text never ends with an empty one.
     QString shown;
-    shown.reserve(text.size());
+    shown.reserve(text.size() + text.size() / MaxPieceCharacters + 1);
+    const auto endParagraph = [this, &shown] {
+        shown += QLatin1Char('\n');
+        mLinesInBlock = 0;
+        mCharactersInBlock = 0;
+    };
     for (const QChar c : text) {
         if (c == QLatin1Char('\r'))
             continue;
         mAtLineStart = c == QLatin1Char('\n');
-        if (c == QLatin1Char('\n') && ++mLinesInBlock < LinesPerBlock) {
-            shown += QChar(QChar::LineSeparator);
+        if (c == QLatin1Char('\n')) {
+            mCharactersInLine = 0;
+            if (++mLinesInBlock < LinesPerBlock && mCharactersInBlock < MaxPieceCharacters) {
+                shown += QChar(QChar::LineSeparator);
+                ++mCharactersInBlock;
+            } else {
+                endParagraph();
+            }
             continue;
         }
-        if (c == QLatin1Char('\n'))
-            mLinesInBlock = 0;
+        if (mCharactersInLine >= MaxPieceCharacters && !c.isLowSurrogate()) {
+            endParagraph();
+            mCharactersInLine = 0;
+        }
         shown += c;
+        ++mCharactersInLine;
+        ++mCharactersInBlock;
     }
     if (!shown.isEmpty()) {
         QTextCursor end(document());
@@ -164,9 +184,9 @@ bool ConsoleTextArea::Event_KeyDown(const QString& key)
     if (!shell || key.isEmpty())
         return true;
     if (key == QLatin1String("\r") || key == QLatin1String("\n"))
-        shell->WriteLine(QString()); // one line end, as the Return key gives
+        shell->WriteKeys(ShellProcess::LineEnd()); // one line end, as the Return key gives
     else
-        shell->Write(key);
+        shell->WriteKeys(key);
     return true;
 }
 
@@ -190,8 +210,6 @@ QString ConsoleTextArea::KeyText(const QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return QStringLiteral("\r");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
     default:
         return event.text();
     }
@@ -221,6 +239,13 @@ bool ConsoleTextArea::event(QEvent* event)
 
 void ConsoleTextArea::keyPressEvent(QKeyEvent* event)
 {
+    // Escape is the dialog's cancel key: it goes on to the dialog, never to
+    // the shell, whose line editor would take it as the start of a key of
+    // its own.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
     if (Event_KeyDown(KeyText(*event)))
         event->accept();
     else

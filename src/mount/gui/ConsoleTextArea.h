@@ -6,12 +6,16 @@
 // for password prompts; a slow timer turns each prompt seen into a password
 // dialog; keys typed into the area go to the shell instead of into the text,
 // so what the user sees of typing is what the shell prints back. Tab and
-// Shift+Tab go to the shell too (a tab, and the terminal's back-tab), and so
-// does Escape; Ctrl+Tab moves the focus on. The console's own notices (what
-// became of a password) start on a line of their own.
+// Shift+Tab go to the shell too (a tab, and the terminal's back-tab);
+// Ctrl+Tab moves the focus on, and Escape is left to the dialog (it cancels
+// it). The console's own notices (what became of a password) start on a line
+// of their own.
 //
 // Each output chunk that holds a prompt queues one entry, and no second
-// password dialog opens while one is open. The text only grows at its end.
+// password dialog opens while one is open. The text only grows at its end. A
+// line longer than MaxPieceCharacters shows in pieces of that length, each
+// on a line of its own, so that the area stays quick whatever the line's
+// length; every character is kept.
 
 #include "core/Preemptive.h"
 #include "mount/PasswordAnswer.h"
@@ -33,6 +37,10 @@ public:
     // The most output one tick of the output timer adds (more waits for the
     // next tick).
     static constexpr int MaxCharactersPerTick = 256 * 1024;
+    // The most characters of one line a paragraph of the text holds: a
+    // longer line shows in pieces of this length, each a paragraph of its
+    // own (see AppendText).
+    static constexpr int MaxPieceCharacters = 2048;
 
     explicit ConsoleTextArea(QWidget* parent = nullptr);
     ~ConsoleTextArea() override;
@@ -47,8 +55,9 @@ public:
     // Adds line (with a line end) on a line of its own.
     void AppendNotice(const QString& line);
 
-    // The key handler: writes key (its text) to the background shell; answers
-    // true (the key never enters the text).
+    // The key handler: writes key (its text) to the background shell as
+    // typed keys (see AsyncShellClass::WriteKeys); answers true (the key
+    // never enters the text).
     bool Event_KeyDown(const QString& key);
     // The area takes the keyboard focus.
     void Event_Opening();
@@ -78,9 +87,12 @@ private:
     std::unique_ptr<PreemptiveQueue> mCmdQueue;
     std::unique_ptr<QTimer> mCmdTimer;
     bool mDialogOpen = false;
-    // Lines in the text's last paragraph (see AppendText).
+    // Lines in the text's last paragraph, its characters and those of its
+    // last line (see AppendText).
     static constexpr int LinesPerBlock = 16;
     int mLinesInBlock = 0;
+    int mCharactersInBlock = 0;
+    int mCharactersInLine = 0;
     // Whether the text ends with a line end (or is empty).
     bool mAtLineStart = true;
     // The shell's output as plain text, sequences cut between chunks too.

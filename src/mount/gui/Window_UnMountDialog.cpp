@@ -160,8 +160,9 @@ void Window_UnMountDialog::Button_Unmount_Pressed()
         return;
     }
     mTextArea_console->AppendText(command + QLatin1Char('\n'));
+    // Written once what the user left unfinished in the console is gone.
     if (Globals::mAsyncShell)
-        Globals::mAsyncShell->WriteLine(command); // one line end
+        Globals::mAsyncShell->RequestExecLine(command);
 }
 
 void Window_UnMountDialog::Button_Close_Pressed()

@@ -1,8 +1,10 @@
 #pragma once
 // The unmount dialog: lists the volumes under the volumes folder with their
-// number of items, and unmounts the chosen one by typing an `umount` line
-// into the background shell; the shell's answers, and a password dialog when
-// something asks for a password, come through the dialog's console.
+// number of items, and unmounts the chosen one by an `umount` line queued for
+// the background shell (AsyncShellClass::RequestExecLine: what the user left
+// unfinished in the console is thrown away first); the shell's answers, and
+// a password dialog when something asks for a password, come through the
+// dialog's console. Close, and Escape, cancel the dialog.
 //
 // A row can be chosen (by click or keyboard) when its folder holds items, or
 // when it is a mount point (the mount table says so: a mount whose folder is
