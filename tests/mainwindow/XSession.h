@@ -6,7 +6,8 @@
 // Start it before the application object exists, then point Qt at it
 // (DISPLAY, QT_QPA_PLATFORM=xcb). The window manager can be swapped for
 // another while the application runs: windows opened after the swap are the
-// new one's. Everything it started is ended when it goes. libX11 and libXtst
+// new one's. Everything it started is ended when it goes (the server and the
+// window manager also when the test is killed). libX11 and libXtst
 // are loaded at run time, so building needs neither's headers; where
 // something is missing, start() and useWindowManager() say what.
 
@@ -22,6 +23,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -64,11 +66,12 @@ public:
         return {};
     }
 
-    // Makes name the running window manager, started with command (its
-    // first word a program on PATH; name must be on PATH too): ends the one
-    // that runs, unless it is this one, starts this one and waits until it
-    // manages the screen. Answers "" or why it does not run.
-    QString useWindowManager(const QString& name, const QStringList& command)
+    // Makes name the running window manager, started with command (name,
+    // the command's first word and the programs in needs must be on PATH):
+    // ends the one that runs, unless it is this one, starts this one and
+    // waits until it manages the screen. Answers "" or why it does not run.
+    QString useWindowManager(const QString& name, const QStringList& command,
+                             const QStringList& needs = {})
     {
         if (!mConnection)
             return QStringLiteral("no X session");
@@ -76,7 +79,7 @@ public:
             return {};
         end(mWindowManager);
         mWindowManagerName.clear();
-        for (const QString& program : {name, command.value(0)}) {
+        for (const QString& program : QStringList{name, command.value(0)} + needs) {
             if (!onPath(program.toLocal8Bit().constData()))
                 return program + QStringLiteral(" is not installed");
         }
@@ -203,6 +206,8 @@ private:
         const QByteArray log = (mDir.path() + QStringLiteral("/xvfb.log")).toLocal8Bit();
         mServer = ::fork();
         if (mServer == 0) {
+            // It ends with the test, also when the test is killed.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
             const int out = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out >= 0) {
@@ -247,8 +252,10 @@ private:
             words << w.toLocal8Bit();
         mWindowManager = ::fork();
         if (mWindowManager == 0) {
-            // A group of its own, so that what it starts ends with it.
+            // A group of its own, so that what it starts ends with it; it
+            // ends with the test, also when the test is killed.
             ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             const int out = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out >= 0) {
                 ::dup2(out, 1);

@@ -52,14 +52,24 @@ XSession* gSession = nullptr;
 QString gNoSession; // why there is no session here, or ""
 constexpr int UserWait = 30000;
 
-// The window managers, name and command line. A test runs under the first,
-// unless its data row's tag begins with another's name and a comma (or is
-// that name).
-const QList<std::pair<QString, QStringList>> WindowManagers = {
-    {QStringLiteral("openbox"), {QStringLiteral("openbox")}},
+// The window managers: name, command line and the other programs it runs. A
+// test runs under the first, unless its data row's tag begins with another's
+// name and a comma (or is that name).
+struct WindowManager
+{
+    QString name;
+    QStringList command;
+    QStringList needs;
+};
+const QList<WindowManager> WindowManagers = {
+    {QStringLiteral("openbox"), {QStringLiteral("openbox")}, {}},
+    // Its settings live behind a session bus: one of its own, which ends with
+    // it (the shell ends its whole group, also when the test is killed).
     {QStringLiteral("xfwm4"),
-     {QStringLiteral("dbus-run-session"), QStringLiteral("--"), QStringLiteral("xfwm4"),
-      QStringLiteral("--compositor=off")}},
+     {QStringLiteral("sh"), QStringLiteral("-c"),
+      QStringLiteral("trap 'trap - TERM; kill 0' TERM; "
+                     "dbus-run-session -- xfwm4 --compositor=off & wait")},
+     {QStringLiteral("dbus-run-session")}},
 };
 
 // A 1366 x 768 display below a desktop bar 30 pixels high: the main
@@ -151,11 +161,11 @@ void TestOptionRoadsUnderWindowManager::init()
     const QString tag = QString::fromUtf8(QTest::currentDataTag());
     auto wm = WindowManagers.first();
     for (const auto& other : WindowManagers)
-        if (tag == other.first || tag.startsWith(other.first + QStringLiteral(", ")))
+        if (tag == other.name || tag.startsWith(other.name + QStringLiteral(", ")))
             wm = other;
-    const QString why = gSession->useWindowManager(wm.first, wm.second);
+    const QString why = gSession->useWindowManager(wm.name, wm.command, wm.needs);
     if (!why.isEmpty())
-        QSKIP(qPrintable("no " + wm.first + " here: " + why));
+        QSKIP(qPrintable("no " + wm.name + " here: " + why));
 }
 
 // A test that failed while a key was down leaves no key down for the next.
@@ -328,7 +338,7 @@ void TestOptionRoadsUnderWindowManager::keyboardBackInTheConsoleAfterThePassword
 {
     QTest::addColumn<QString>("windowManager");
     for (const auto& wm : WindowManagers)
-        QTest::newRow(qPrintable(wm.first)) << wm.first;
+        QTest::newRow(qPrintable(wm.name)) << wm.name;
 }
 
 // The unmount dialog blocks the main window; a password dialog opened from
@@ -402,7 +412,7 @@ void TestOptionRoadsUnderWindowManager::clickOnThePartOfAControlInView_data()
 {
     QTest::addColumn<QString>("control");
     for (const auto& wm : WindowManagers) {
-        const QByteArray name = wm.first.toUtf8();
+        const QByteArray name = wm.name.toUtf8();
         QTest::addRow("%s, Copy", name.constData()) << "Btn_CopyToClipBoard";
         QTest::addRow("%s, Save", name.constData()) << "Btn_SaveAsShellScript";
         QTest::addRow("%s, Mount", name.constData()) << "Btn_Mount";
