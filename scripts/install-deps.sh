@@ -10,8 +10,10 @@ PACKAGES=(
     bash dash zsh
     sshfs fuse3 openssh-server openssh-client
     xvfb xauth passwd
-    # a window manager that takes Alt+click, and the X input the test sends through it
-    openbox libxtst6
+    # window managers that take Alt+click (xfwm4 keeps its settings behind a
+    # session bus, started with dbus-run-session), and the X input the test
+    # sends through them
+    openbox xfwm4 dbus-bin libxtst6
     # the network search's browse on Linux, and what its end-to-end test runs
     avahi-utils
     avahi-daemon dbus iproute2 util-linux

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -105,7 +106,53 @@ void ShowStartOf(QScrollArea* scroller, const QRect& rect)
     scroller->ensureVisible(centre.x(), centre.y(), wanted.width() / 2, wanted.height() / 2);
 }
 
-// A scroll area that shows the part of its layout that holds the focus.
+// Whether the focus came by the keyboard (Tab, Shift+Tab, a shortcut) or was
+// put there by the program (a required field left empty): then the user looks
+// for it, and the layout scrolls to show it. A click, a window's activation or
+// a menu leave the view where it is: a control clicked on its visible part
+// must not move away from under the pointer before the button is released.
+bool ScrollsToFocus(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Shows the control of a scroller's layout that takes the focus, as
+// ScrollsToFocus says.
+class FocusFollower : public QObject
+{
+public:
+    explicit FocusFollower(QScrollArea* scroller) : QObject(scroller), mScroller(scroller)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType() ||
+            !ScrollsToFocus(static_cast<QFocusEvent*>(event)->reason()))
+            return false;
+        auto* now = static_cast<QWidget*>(watched);
+        QWidget* layout = mScroller->widget();
+        if (layout && layout->isAncestorOf(now))
+            ShowStartOf(mScroller, QRect(now->mapTo(layout, QPoint(0, 0)), now->size()));
+        return false;
+    }
+
+private:
+    QScrollArea* mScroller;
+};
+
+// A scroll area that shows the part of its layout that holds the focus when
+// the keyboard (or the program) puts it there.
 QScrollArea* NewScroller(QWidget* parent)
 {
     auto* scroller = new QScrollArea(parent);
@@ -115,12 +162,7 @@ QScrollArea* NewScroller(QWidget* parent)
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(false);
     scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QObject::connect(
-        qApp, &QApplication::focusChanged, scroller, [scroller](QWidget*, QWidget* now) {
-            QWidget* layout = scroller->widget();
-            if (now && layout && layout->isAncestorOf(now))
-                ShowStartOf(scroller, QRect(now->mapTo(layout, QPoint(0, 0)), now->size()));
-        });
+    new FocusFollower(scroller);
     return scroller;
 }
 

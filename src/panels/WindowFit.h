@@ -9,7 +9,9 @@
 //  - when the first display's available area cannot hold the window with its
 //    frame, keeps the layout at its design size inside a scroll area and makes
 //    the window as large as the area allows, so that every control can still
-//    be scrolled to (where the window fits, nothing changes);
+//    be scrolled to (where the window fits, nothing changes); the view moves
+//    to a control that the keyboard (Tab, Shift+Tab, a shortcut) or the
+//    program puts the focus in, never to one clicked, which acts where it is;
 //  - keeps the window's frame inside that area once it is shown, and once more
 //    when the window manager's frame becomes known.
 //

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRect>
 #include <QTest>
 #include <QTextEdit>
 
@@ -49,12 +50,15 @@ using namespace WindowFixture;
 
 // The application object and a fresh main window over a fake platform, with
 // the mount library replaced by one that records its calls; the window's list
-// starts with the servers given as loaded from the store.
+// starts with the servers given as loaded from the store, and the window opens
+// on a first display with the available area given.
 class Fixture
 {
 public:
-    explicit Fixture(const QList<ServerInfo>& loaded = {})
+    explicit Fixture(const QList<ServerInfo>& loaded = {},
+                     const QRect& display = QRect(0, 0, 1920, 1050))
     {
+        fake.displays.area = display;
         qputenv("QM_RECORDING_MOUNT_FILE", MountRecord().toUtf8());
         qunsetenv("QM_RECORDING_MOUNT_CODE");
         app = std::make_unique<App>();

@@ -1,28 +1,48 @@
-// The Option roads of the main window under a window manager that takes
-// Alt+click to move windows: openbox with its default configuration, on an X
-// server of the test's own. The user's hands are real input events sent
-// through the X server, so they meet the window manager's grabs as a user's
-// do: Alt+click never reaches the window there, while Mount with Shift opens
-// the unmount dialog, Save with Shift asks for a start-up file, and both
-// buttons show their second captions while the pointer rests on them with
-// Shift held. The password field shows its text with Alt, never with Shift.
-// A tap of Alt leaves the keyboard in the field being typed into. Copy fills
-// the X server's primary selection too, which xterm pastes.
+// The main window and its dialogs under real window managers that take
+// Alt+click to move windows: openbox and xfwm4 with their default
+// configurations, each in turn on an X server of the test's own (xfwm4 with a
+// session bus of its own, as it keeps its settings behind one). The user's
+// hands are real input events sent through the X server, so they meet the
+// window manager's grabs and its choice of the window that gets the keyboard
+// as a user's do:
+//  - Alt+click never reaches the window, while Mount with Shift opens the
+//    unmount dialog, Save with Shift asks for a start-up file, and both
+//    buttons show their second captions while the pointer rests on them with
+//    Shift held. The password field shows its text with Alt, never with
+//    Shift. A tap of Alt leaves the keyboard in the field being typed into.
+//    Copy fills the X server's primary selection too, which xterm pastes.
+//  - Once a password dialog opened from the unmount dialog's console is
+//    answered, the next line typed reaches the console's shell.
+//  - On a display too small for the window (its layout scrolls), a click on
+//    the visible part of a control acts and leaves the view where it is; Tab
+//    and Shift+Tab still scroll to the control they move to.
 
+#include "../mount/UnmountLab.h"
+#include "ServerFixtures.h"
 #include "WindowFixture.h"
 #include "XSession.h"
+#include "mount/gui/ConsoleTextArea.h"
+#include "mount/gui/Window_CliantPasswordDialog.h"
+#include "mount/gui/Window_UnMountDialog.h"
 #include "panels/ALTCaptionDesktopButton.h"
+#include "panels/AltBGColor_ListBox.h"
 #include "panels/DesclosePassword_TextField.h"
+#include "panels/WindowFit.h"
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QHash>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -31,6 +51,30 @@ namespace {
 XSession* gSession = nullptr;
 QString gNoSession; // why there is no session here, or ""
 constexpr int UserWait = 30000;
+
+// The window managers: name, command line and the other programs it runs. A
+// test runs under the first, unless its data row's tag begins with another's
+// name and a comma (or is that name).
+struct WindowManager
+{
+    QString name;
+    QStringList command;
+    QStringList needs;
+};
+const QList<WindowManager> WindowManagers = {
+    {QStringLiteral("openbox"), {QStringLiteral("openbox")}, {}},
+    // Its settings live behind a session bus: one of its own, which ends with
+    // it (the shell ends its whole group, also when the test is killed).
+    {QStringLiteral("xfwm4"),
+     {QStringLiteral("sh"), QStringLiteral("-c"),
+      QStringLiteral("trap 'trap - TERM; kill 0' TERM; "
+                     "dbus-run-session -- xfwm4 --compositor=off & wait")},
+     {QStringLiteral("dbus-run-session")}},
+};
+
+// A 1366 x 768 display below a desktop bar 30 pixels high: the main
+// window's layout scrolls there.
+const QRect SmallDisplay(0, 30, 1366, 738);
 
 QPoint CentreOf(const QWidget* w)
 {
@@ -87,22 +131,41 @@ class TestOptionRoadsUnderWindowManager : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void optionPresses();
     void hoverWithTheKeys();
     void tapOfAltLeavesTheKeyboardInTheField();
     void copyFillsThePrimarySelection();
+    void keyboardBackInTheConsoleAfterThePasswordDialog_data();
+    void keyboardBackInTheConsoleAfterThePasswordDialog();
+    void clickOnThePartOfAControlInView_data();
+    void clickOnThePartOfAControlInView();
 
 private:
     // A fresh main window with the four required fields filled and a line
     // generated, reading the real keyboard and pointer, shown and active.
-    std::unique_ptr<Fixture> OpenWindow();
+    std::unique_ptr<Fixture> OpenWindow(const QList<ServerInfo>& loaded = {},
+                                        const QRect& display = QRect(0, 0, 1920, 1050));
 };
 
 void TestOptionRoadsUnderWindowManager::initTestCase()
 {
     if (!gNoSession.isEmpty())
-        QSKIP(qPrintable("no X session with a window manager here: " + gNoSession));
+        QSKIP(qPrintable("no X session here: " + gNoSession));
+}
+
+// The test's window manager runs (started in place of the one before).
+void TestOptionRoadsUnderWindowManager::init()
+{
+    const QString tag = QString::fromUtf8(QTest::currentDataTag());
+    auto wm = WindowManagers.first();
+    for (const auto& other : WindowManagers)
+        if (tag == other.name || tag.startsWith(other.name + QStringLiteral(", ")))
+            wm = other;
+    const QString why = gSession->useWindowManager(wm.name, wm.command, wm.needs);
+    if (!why.isEmpty())
+        QSKIP(qPrintable("no " + wm.name + " here: " + why));
 }
 
 // A test that failed while a key was down leaves no key down for the next.
@@ -114,9 +177,10 @@ void TestOptionRoadsUnderWindowManager::cleanup()
     gSession->release(XSession::AltKey);
 }
 
-std::unique_ptr<Fixture> TestOptionRoadsUnderWindowManager::OpenWindow()
+std::unique_ptr<Fixture>
+TestOptionRoadsUnderWindowManager::OpenWindow(const QList<ServerInfo>& loaded, const QRect& display)
 {
-    auto f = std::make_unique<Fixture>();
+    auto f = std::make_unique<Fixture>(loaded, display);
     // The keys and the pointer of the X server, as the running program reads them.
     Platform::get().keys = std::make_unique<DesktopKeyState>();
     Platform::get().pointer = std::make_unique<DesktopPointer>();
@@ -270,12 +334,172 @@ void TestOptionRoadsUnderWindowManager::copyFillsThePrimarySelection()
     QCOMPARE(clipboard->text(QClipboard::Selection), line);
 }
 
+void TestOptionRoadsUnderWindowManager::keyboardBackInTheConsoleAfterThePasswordDialog_data()
+{
+    QTest::addColumn<QString>("windowManager");
+    for (const auto& wm : WindowManagers)
+        QTest::newRow(qPrintable(wm.name)) << wm.name;
+}
+
+// The unmount dialog blocks the main window; a password dialog opened from
+// its console blocks both. Once the password is in, the window manager picks
+// the window that gets the keyboard, and it must be the console's.
+void TestOptionRoadsUnderWindowManager::keyboardBackInTheConsoleAfterThePasswordDialog()
+{
+    std::unique_ptr<Fixture> f = OpenWindow();
+    if (QTest::currentTestFailed())
+        return;
+    XSession& x = *gSession;
+    Window_Main* w = f->window;
+    // The shell works in a lab folder; "pw", first on its PATH, asks for a
+    // password without echo and keeps the answer in the lab's "got".
+    QTemporaryDir lab;
+    const QString bin = lab.path() + "/bin";
+    QVERIFY(QDir().mkpath(bin));
+    WriteBytes(bin + "/pw", "#!/bin/bash\n"
+                            "read -r -s -p 'Password: ' answer\n"
+                            "printf %s \"$answer\" > got\n");
+    QVERIFY(QFile::setPermissions(bin + "/pw", QFile::ReadOwner | QFile::ExeOwner));
+    UnmountLab::StartShell(lab.path(), bin);
+    if (QTest::currentTestFailed())
+        return;
+    // The main window's start-up drain reads the shell's first output away.
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer_AsyncShellChore()->isActive(), UserWait);
+
+    bool ran = false;
+    WhenDialogUp("Window_UnMountDialog", [&](QDialog* d) {
+        ran = true;
+        x.release(XSession::ShiftKey);
+        auto* dialog = static_cast<Window_UnMountDialog*>(d);
+        ConsoleTextArea* console = dialog->TextArea_console();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isActiveWindow() && console->hasFocus(), UserWait);
+        // The password dialog holds its own event loop: the answer is typed
+        // from inside it. Submit is its only way out, so a failed step
+        // submits too.
+        bool answered = false;
+        WhenDialogUp("Window_CliantPasswordDialog", [&](QDialog* p) {
+            auto* asked = static_cast<Window_CliantPasswordDialog*>(p);
+            [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    asked->isActiveWindow() && asked->TextField_Password()->hasFocus(), UserWait);
+                x.type("abc");
+                x.tap(XSession::ReturnKey);
+                answered = true;
+            }();
+            if (!answered)
+                asked->Btn_Submit()->click();
+        });
+        x.type("pw");
+        x.tap(XSession::ReturnKey);
+        QTRY_VERIFY_WITH_TIMEOUT(answered && !Window_CliantPasswordDialog::existing(), UserWait);
+        QTRY_COMPARE_WITH_TIMEOUT(FileBytes(lab.path() + "/got"), QByteArray("abc"), UserWait);
+        // The keyboard is back in the console: the next line runs.
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isActiveWindow(), UserWait);
+        QCOMPARE(QApplication::focusWidget(), console);
+        x.type("touch marked");
+        x.tap(XSession::ReturnKey);
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(lab.path() + "/marked"),
+                                  qPrintable(console->toPlainText()), UserWait);
+    });
+    x.moveTo(CentreOf(w->Btn_Mount()));
+    x.press(XSession::ShiftKey);
+    x.click();
+    QTRY_VERIFY_WITH_TIMEOUT(ran, UserWait);
+    UnmountLab::StopShell();
+}
+
+void TestOptionRoadsUnderWindowManager::clickOnThePartOfAControlInView_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const auto& wm : WindowManagers) {
+        const QByteArray name = wm.name.toUtf8();
+        QTest::addRow("%s, Copy", name.constData()) << "Btn_CopyToClipBoard";
+        QTest::addRow("%s, Save", name.constData()) << "Btn_SaveAsShellScript";
+        QTest::addRow("%s, Mount", name.constData()) << "Btn_Mount";
+        QTest::addRow("%s, a server-list row", name.constData()) << "ListBox_ServerList";
+    }
+}
+
+// Copy, Save and Mount with only their top part in view (below them the
+// display ends), and a server-list row with the list's top scrolled away: a
+// click there acts, and the view stays. Tab and Shift+Tab then scroll to the
+// control they move to.
+void TestOptionRoadsUnderWindowManager::clickOnThePartOfAControlInView()
+{
+    QFETCH(QString, control);
+    const QList<ServerInfo> servers = {MakeServer("one", "ann", "one.example", "/srv/one"),
+                                       MakeServer("two", "bob", "two.example", "/srv/two")};
+    std::unique_ptr<Fixture> f = OpenWindow(servers, SmallDisplay);
+    if (QTest::currentTestFailed())
+        return;
+    XSession& x = *gSession;
+    Window_Main* w = f->window;
+    QScrollArea* scroller = WindowFit::Scroller(w);
+    QVERIFY(scroller);
+    QWidget* view = scroller->viewport();
+    auto* target = w->findChild<QWidget*>(control);
+    QVERIFY(target);
+    const auto wholeInView = [view](const QWidget* c) {
+        return view->rect().contains(QRect(c->mapTo(view, QPoint(0, 0)), c->size()));
+    };
+
+    // The keyboard was last in a field; the view is then scrolled so that
+    // only the click's part of the control is in it.
+    f->Basic()->TF_ID()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), f->Basic()->TF_ID(), UserWait);
+    QScrollBar* bar = scroller->verticalScrollBar();
+    const int top = target->mapTo(scroller->widget(), QPoint(0, 0)).y();
+    const bool row = control == "ListBox_ServerList";
+    auto* list = w->ListBox_ServerList();
+    QTreeWidgetItem* second = list->topLevelItem(1);
+    QVERIFY(second);
+    const int hidden = 6; // of the list's top
+    const int shown = 6;  // of a button's top
+    const int scrolled = row ? top + hidden : top - (view->height() - shown);
+    QVERIFY2(scrolled > 0 && scrolled <= bar->maximum(),
+             qPrintable(QStringLiteral("%1 of %2").arg(scrolled).arg(bar->maximum())));
+    bar->setValue(scrolled);
+    const int sideways = scroller->horizontalScrollBar()->value();
+    QVERIFY(!wholeInView(target));
+    const QPoint at = row ? list->viewport()->mapTo(target, list->visualItemRect(second).center())
+                          : QPoint(target->width() / 2, shown / 2);
+    QVERIFY(view->rect().contains(target->mapTo(view, at)));
+
+    x.moveTo(target->mapToGlobal(at));
+    x.click();
+    if (control == "Btn_CopyToClipBoard") {
+        QTRY_COMPARE_WITH_TIMEOUT(f->fake.clipboard.content, f->Shown(), UserWait);
+    } else if (control == "Btn_SaveAsShellScript") {
+        QTRY_COMPARE_WITH_TIMEOUT(f->fake.fileDialogs.saveCalls, 1, UserWait);
+    } else if (control == "Btn_Mount") {
+        QTRY_COMPARE_WITH_TIMEOUT(f->Mounts().size(), 1, UserWait);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(list->currentItem(), second, UserWait);
+        QCOMPARE(f->Basic()->TF_ServerNameOrIP()->text(), QStringLiteral("two.example"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, UserWait);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(scroller->horizontalScrollBar()->value(), sideways);
+
+    // The keyboard moves the focus on and back: each time the view shows the
+    // control it lands on.
+    x.tap(XSession::TabKey);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() != target, UserWait);
+    QTRY_VERIFY_WITH_TIMEOUT(wholeInView(QApplication::focusWidget()), UserWait);
+    bar->setValue(scrolled);
+    x.press(XSession::ShiftKey);
+    x.tap(XSession::TabKey);
+    x.release(XSession::ShiftKey);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, UserWait);
+    QTRY_VERIFY_WITH_TIMEOUT(wholeInView(target), UserWait);
+}
+
 int main(int argc, char** argv)
 {
-    // The session comes first: the application connects to it.
+    // The session comes first: the application connects to it. Each test
+    // starts the window manager it runs under.
     XSession session;
-    gNoSession =
-        session.start(QStringLiteral("openbox"), {"--startup", "touch %READY%"}, 1920, 1080);
+    gNoSession = session.start(1920, 1080);
     if (gNoSession.isEmpty()) {
         qputenv("DISPLAY", session.display());
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -152,14 +152,34 @@ void ConsoleTextArea::TimerCmdAction()
     QPointer<ConsoleTextArea> self(this);
     mDialogOpen = true;
     Window_CliantPasswordDialog* dialog = Window_CliantPasswordDialog::instance();
+    // The dialog belongs to the console's window, so that the window
+    // manager stacks it there and gives that window the keyboard back.
+    QWidget* owner = window();
+    if (owner != this && dialog->parentWidget() != owner)
+        dialog->setParent(owner, dialog->windowFlags());
     connect(dialog, &Window_CliantPasswordDialog::AnswerGiven, this,
             [this](PasswordAnswer* answer) {
                 connect(answer, &PasswordAnswer::Finished, this,
                         [this](PasswordAnswer::Outcome outcome) { TellOutcome(outcome); });
             });
     dialog->exec();
-    if (self)
+    if (self) {
         mDialogOpen = false;
+        TakeKeyboardBack();
+    }
+}
+
+void ConsoleTextArea::TakeKeyboardBack()
+{
+    // Some window managers (xfwm4) give the keyboard to the main window once
+    // the dialog has gone, where a modal window blocks it: keys typed next
+    // would reach nothing. The console's window asks for it back.
+    QWidget* owner = window();
+    if (owner != this && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void ConsoleTextArea::TellOutcome(PasswordAnswer::Outcome outcome)

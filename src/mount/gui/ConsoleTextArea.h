@@ -82,6 +82,9 @@ private:
     static QString KeyText(const QKeyEvent& event);
     // Tells in a notice what became of a password, unless it was read.
     void TellOutcome(PasswordAnswer::Outcome outcome);
+    // After a password dialog: the console's window is the active one again,
+    // with the keyboard in the console.
+    void TakeKeyboardBack();
 
     std::unique_ptr<QTimer> mTimer;
     std::unique_ptr<PreemptiveQueue> mCmdQueue;
