@@ -54,9 +54,6 @@ AnswerGuard::AnswerGuard()
                                               QStringLiteral("/quillmere-answer-XXXXXX")))
 {
     // QTemporaryDir makes it for its owner alone (0700).
-    if (mFolder->isValid())
-        QFile::setPermissions(mFolder->path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 AnswerGuard::~AnswerGuard() = default;
