@@ -5,11 +5,13 @@
 #include "mount/gui/Window_CliantPasswordDialog.h"
 #include "platform/Platform.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -33,6 +35,13 @@ ConsoleTextArea::ConsoleTextArea(QWidget* parent)
     mCmdTimer->setInterval(PromptPeriodMs);
     mCmdTimer->setSingleShot(false);
     connect(mCmdTimer.get(), &QTimer::timeout, this, [this] { TimerCmdAction(); });
+    // Some window managers (xfwm4) give the keyboard to the main window once
+    // a password dialog has gone, also well after the console's window asked
+    // for it (TakeKeyboardBack); the main window is blocked, so keys typed
+    // next would reach nothing. While the console's window is the modal one,
+    // a window it blocks that takes the keyboard hands it back.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow* now) { KeyboardMoved(now); });
 }
 
 ConsoleTextArea::~ConsoleTextArea()
@@ -169,11 +178,27 @@ void ConsoleTextArea::TimerCmdAction()
     }
 }
 
+void ConsoleTextArea::KeyboardMoved(QWindow* now)
+{
+    QWidget* owner = window();
+    if (!now || owner == this || !owner->isVisible() ||
+        QApplication::activeModalWidget() != owner || now == owner->windowHandle())
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != now)
+            continue;
+        // A popup, or a window of the dialog's own, keeps it.
+        if (top->windowType() == Qt::Popup || owner->isAncestorOf(top))
+            return;
+        owner->raise();
+        owner->activateWindow();
+        return;
+    }
+}
+
 void ConsoleTextArea::TakeKeyboardBack()
 {
-    // Some window managers (xfwm4) give the keyboard to the main window once
-    // the dialog has gone, where a modal window blocks it: keys typed next
-    // would reach nothing. The console's window asks for it back.
+    // The console's window asks for the keyboard back (see KeyboardMoved).
     QWidget* owner = window();
     if (owner != this && owner->isVisible()) {
         owner->raise();

@@ -27,6 +27,7 @@
 #include <memory>
 
 class QTimer;
+class QWindow;
 
 class ConsoleTextArea : public QPlainTextEdit, public Openable
 {
@@ -85,6 +86,9 @@ private:
     // After a password dialog: the console's window is the active one again,
     // with the keyboard in the console.
     void TakeKeyboardBack();
+    // The keyboard moved to window now: one that the console's window blocks
+    // as the modal window gives it back to the console's window.
+    void KeyboardMoved(QWindow* now);
 
     std::unique_ptr<QTimer> mTimer;
     std::unique_ptr<PreemptiveQueue> mCmdQueue;
