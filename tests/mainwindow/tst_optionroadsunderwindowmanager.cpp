@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -393,6 +394,11 @@ void TestOptionRoadsUnderWindowManager::keyboardBackInTheConsoleAfterThePassword
         x.tap(XSession::ReturnKey);
         QTRY_VERIFY_WITH_TIMEOUT(answered && !Window_CliantPasswordDialog::existing(), UserWait);
         QTRY_COMPARE_WITH_TIMEOUT(FileBytes(lab.path() + "/got"), QByteArray("abc"), UserWait);
+        // The user types on once the shell's prompt is back after the program.
+        QTRY_VERIFY_WITH_TIMEOUT(console->toPlainText()
+                                     .section(QStringLiteral("Password: "), -1)
+                                     .contains(QRegularExpression(QStringLiteral("[#$] $"))),
+                                 UserWait);
         // The keyboard is back in the console: the next line runs.
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isActiveWindow(), UserWait);
         QCOMPARE(QApplication::focusWidget(), console);
