@@ -4,6 +4,8 @@
 #include "platform/AnswerGuard.h"
 #include "platform/ShellProcess.h"
 
+#include <utility>
+
 PasswordAnswer::PasswordAnswer(ShellProcess* shell) : QObject(shell), mShell(shell)
 {
     mWatch.setInterval(WatchPeriodMs);
@@ -22,30 +24,45 @@ void PasswordAnswer::Send(const QString& answer)
 
     // What is thrown away below may hold an earlier answer still waiting.
     for (PasswordAnswer* earlier :
-         mShell->findChildren<PasswordAnswer*>(Qt::FindDirectChildrenOnly))
-        if (earlier != this && earlier->Watching())
+         mShell->findChildren<PasswordAnswer*>(Qt::FindDirectChildrenOnly)) {
+        if (earlier == this)
+            continue;
+        if (earlier->Watching())
             earlier->Finish(Outcome::TakenBack);
+        earlier->Complete();
+    }
     // From before the look at the terminal to the end of the write, a shell
     // that takes the terminal back waits, and then reads away what is left.
     mGuard = mShell->ShellAnswerGuard();
     if (mGuard)
         mNumber = mGuard->Begin();
+    // Until the answer is settled and the shell is done with it, the answer
+    // is all the terminal holds: keys typed meanwhile wait, so that they are
+    // neither counted as the answer nor read away with it. (Nothing is
+    // written between here and the answer's own write.)
     const qint64 group = mShell->ForegroundProcessGroup();
     if (group <= 0 || !mShell->TerminalReadsHiddenLine() ||
-        mShell->ForegroundReading() == TerminalReaders::Reader::Nobody)
+        mShell->ForegroundReading() == TerminalReaders::Reader::Nobody) {
+        Hold();
         return Finish(Outcome::Dropped);
+    }
 
     mShell->DiscardUnreadInput();
     mShell->WriteLine(answer); // one line end: a second would answer the next prompt
     if (mGuard)
         mGuard->Written();
-    // Until it has been read or taken back, the answer is all the terminal
-    // holds: keys typed meanwhile wait, so that they are neither counted as
-    // the answer nor taken back with it.
-    mShell->HoldInput();
+    Hold();
     mGroup = group;
     mSince.start();
     mWatch.start();
+}
+
+void PasswordAnswer::Hold()
+{
+    if (!mHolding) {
+        mShell->HoldInput();
+        mHolding = true;
+    }
 }
 
 void PasswordAnswer::Watch()
@@ -90,14 +107,37 @@ void PasswordAnswer::Watch()
 
 void PasswordAnswer::Finish(Outcome outcome)
 {
-    if (mGuard) {
+    if (mFinished)
+        return;
+    mFinished = true;
+    mWatch.stop();
+    if (mGuard)
         mGuard->End(mNumber);
-        mGuard = nullptr;
-    }
-    if (mWatch.isActive()) {
-        mWatch.stop();
-        mShell->ReleaseInput(); // the keys typed meanwhile go on
-    }
     emit Finished(outcome);
+    // A shell that had begun to read away what the terminal holds for this
+    // answer is let finish before the keys typed meanwhile go on, or it
+    // would read them away too. It takes a few milliseconds.
+    if (mGuard && mHolding && mShell->IsRunning() && !mGuard->ShellDone(mNumber)) {
+        mSince.start();
+        connect(&mSettle, &QTimer::timeout, this, [this] {
+            if (!mShell->IsRunning() || mGuard->ShellDone(mNumber) ||
+                mSince.elapsed() >= SettleLimitMs)
+                Complete();
+        });
+        mSettle.start(WatchPeriodMs);
+        return;
+    }
+    Complete();
+}
+
+void PasswordAnswer::Complete()
+{
+    if (!mFinished || mCompleted)
+        return;
+    mCompleted = true;
+    mSettle.stop();
+    mGuard = nullptr;
+    if (std::exchange(mHolding, false))
+        mShell->ReleaseInput(); // the keys typed meanwhile go on
     deleteLater();
 }

@@ -20,7 +20,9 @@
 // terminal holds while an answer may be outstanding (AnswerGuard), and says
 // whether it found any; an answer of which it found something is taken
 // back, as an unread one is. Meanwhile what else is written to the shell
-// waits (ShellProcess::HoldInput), and goes on once the answer is settled.
+// waits (ShellProcess::HoldInput), and goes on once the answer is settled
+// and the shell has stopped reading away: no key typed meanwhile is ever
+// read away with the answer's remains.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -47,6 +49,10 @@ public:
     // How often a written answer is looked at, and how long it may wait.
     static constexpr int WatchPeriodMs = 5;
     static constexpr int TakeBackAfterMs = 500;
+    // How long a shell that reads away what an answer left may take before
+    // the keys typed meanwhile go on all the same (it takes milliseconds;
+    // this bounds a shell that was stopped).
+    static constexpr int SettleLimitMs = 5000;
 
     // An answer for shell's terminal (none: it is dropped); the object is a
     // child of shell and deletes itself once Finished has been raised.
@@ -65,12 +71,19 @@ signals:
 private:
     void Watch();
     void Finish(Outcome outcome);
+    void Hold();
+    // Releases what was typed meanwhile and deletes the object.
+    void Complete();
 
     ShellProcess* mShell = nullptr;
     AnswerGuard* mGuard = nullptr; // the shell's, while this answer is outstanding
     quint64 mNumber = 0;
     qint64 mGroup = 0;
     QTimer mWatch;
+    QTimer mSettle;
+    bool mHolding = false;
+    bool mFinished = false;
+    bool mCompleted = false;
     QElapsedTimer mSince;
     QElapsedTimer mClearing; // since the shell was first seen reading it away
 };

@@ -15,25 +15,41 @@ const QString WritingFile = QStringLiteral("writing");
 const QString ShellFile = QStringLiteral("shell");
 
 // The shell's side. Run before each prompt; quick when no answer is
-// outstanding (one test for a file). Otherwise: the report begins, the
-// terminal is read (without echo, whole characters, a few milliseconds at a
-// time) while the application is still writing and once more after that;
-// `read -t 0` first makes bytes just written reach the terminal's input.
-// "$?" of the user's last command is kept by bash around PROMPT_COMMAND.
-const char* const Hook = R"(__quillmere_answer_guard() {
-local d=%1 id junk n=0 turns=0
-[[ -e $d/answer ]] || return 0
-{ IFS= read -r id < "$d/answer"; } 2>/dev/null || return 0
-{ printf '%s\n' "$id" > "$d/shell"; } 2>/dev/null
-while [[ -e $d/writing ]] && (( turns++ < 400 )); do
-IFS= read -r -s -N 65536 -t 0.005 junk
+// outstanding (one test for a file). Otherwise: the report begins, and once
+// it shows the answer is looked for again (an answer settled before that
+// point is not the shell's to read away; see End); then the terminal is read
+// (without echo, whole characters, a few milliseconds at a time) while the
+// application is still writing and once more after that; `read -t 0` first
+// makes bytes just written reach the terminal's input. Whatever the user has
+// set in the shell, it runs the same: its options are its own while it runs
+// (`local -`: no errexit, nounset, noclobber or xtrace), every command goes
+// through `builtin` with a quoted first word (no alias, no function of the
+// same name), and its trace and errors go nowhere. "$?" of the user's last
+// command is kept by bash around PROMPT_COMMAND.
+const char* const Hook = R"({ __quillmere_answer_guard() {
+\builtin local -
+\builtin set +euxCvn
+\builtin local d=%1 id='' junk='' n=0 turns=0
+\builtin test -e "$d/answer" || \builtin return 0
+IFS= \builtin read -r id < "$d/answer" || \builtin return 0
+\builtin printf '%s\n' "$id" >| "$d/shell"
+if ! \builtin test -e "$d/answer"; then
+\builtin printf '%s 0\n' "$id" >| "$d/shell"
+\builtin return 0
+fi
+while \builtin test -e "$d/writing" && \builtin test "$turns" -lt 400; do
+turns=$(( turns + 1 ))
+junk=''
+IFS= \builtin read -r -s -N 65536 -t 0.005 junk
 n=$(( n + ${#junk} ))
 done
-read -t 0
-IFS= read -r -s -N 65536 -t 0.01 junk
+\builtin read -t 0
+junk=''
+IFS= \builtin read -r -s -N 65536 -t 0.01 junk
 n=$(( n + ${#junk} ))
-{ printf '%s %s\n' "$id" "$n" > "$d/shell"; } 2>/dev/null
-}; __quillmere_answer_guard)";
+\builtin printf '%s %s\n' "$id" "$n" >| "$d/shell"
+\builtin return 0
+}; __quillmere_answer_guard; } 2>/dev/null)";
 
 // Writes text to file whole or not at all (the shell may read it at any time).
 bool writeWhole(const QString& folder, const QString& name, const QByteArray& text)
@@ -98,11 +114,17 @@ void AnswerGuard::End(quint64 number)
 {
     if (!Usable() || number == 0 || number != mCurrent)
         return;
+    // The answer first: a shell that begins its report after this finds
+    // it gone and reads nothing (see ShellDone). The report stays, for
+    // ShellDone; the next Begin drops it.
     const QString folder = mFolder->path();
     QFile::remove(folder + QLatin1Char('/') + AnswerFile);
     QFile::remove(folder + QLatin1Char('/') + WritingFile);
-    QFile::remove(folder + QLatin1Char('/') + ShellFile);
-    mCurrent = 0;
+}
+
+bool AnswerGuard::ShellDone(quint64 number) const
+{
+    return Report(number) != Shell::Clearing;
 }
 
 AnswerGuard::Shell AnswerGuard::Report(quint64 number) const

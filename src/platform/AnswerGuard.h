@@ -21,7 +21,9 @@
 // - "shell": the shell's report for that answer: its number alone while it
 //   reads the terminal, then the number and the count of characters found.
 //   It is written before anything is read, so that an answer found gone
-//   before the report shows was taken by the program, not by the shell.
+//   before the report shows was taken by the program, not by the shell;
+//   the shell then looks for "answer" again, and reads nothing (reporting
+//   0) when the application has settled it meanwhile.
 
 #include <QString>
 
@@ -52,8 +54,15 @@ public:
     quint64 Begin();
     // The answer has been written (or will not be): the shell may go on.
     void Written();
-    // Answer number is settled: the shell has nothing to read away for it.
+    // Answer number is settled: the shell has nothing to read away for it
+    // from now on. A shell that had begun to read away what the terminal
+    // holds may still be at it: until ShellDone, nothing else may be
+    // written to the terminal, or it would be read away too.
     void End(quint64 number);
+    // After End(number): whether the shell has nothing of that answer's
+    // left to do. A shell that had not begun its report by the time of End
+    // finds the answer gone when it has, and reads nothing.
+    bool ShellDone(quint64 number) const;
 
     // What the shell has reported for answer number.
     enum class Shell

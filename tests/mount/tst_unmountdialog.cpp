@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -79,6 +81,7 @@ private slots:
     void threadThatCannotStartCountsAsHung();
     void passwordReachesOnlyAProgramThatReads_data();
     void passwordReachesOnlyAProgramThatReads();
+    void keysTypedWhileAnAnswerWaitsAreKept_data();
     void keysTypedWhileAnAnswerWaitsAreKept();
     void twoPromptsInARowOpenOneDialogAfterTheOther();
     void oneDialogPerChunkAndOneAtATime();
@@ -98,8 +101,9 @@ private:
     Window_UnMountDialog* Open();
     // Open() over a background shell whose terminal is scripted by channels.
     void OpenOnScriptedShell(ScriptedChannels& channels);
-    // Open() over the real background shell, with a FIFO "hold" in the lab
-    // that a typed command can wait on (its path is returned) and
+    // Open() over the real background shell, with FIFOs "hold" and "hold2"
+    // in the lab that a typed command can wait on (the first's path is
+    // returned) and
     // helper_ttywait there as "ttywait"; closed makes
     // every reader of the terminal one that can't be looked into.
     QByteArray OpenWithHold(bool closed);
@@ -155,9 +159,11 @@ QByteArray TestUnmountDialog::OpenWithHold(bool closed)
 {
     TerminalReaders::Testing::SetClosed(closed);
     const QByteArray hold = QFile::encodeName(mLab->path() + "/hold");
-    if (::mkfifo(hold.constData(), 0600) != 0) {
-        QTest::qFail("cannot make the hold FIFO", __FILE__, __LINE__);
-        return hold;
+    for (const QByteArray& fifo : {hold, hold + '2'}) {
+        if (::mkfifo(fifo.constData(), 0600) != 0) {
+            QTest::qFail("cannot make the hold FIFOs", __FILE__, __LINE__);
+            return hold;
+        }
     }
     // Named in the lab: the checkout's path, typed, could hold anything.
     QFile::link(QStringLiteral(QM_TEST_HELPER_DIR "/helper_ttywait"), mLab->path() + "/ttywait");
@@ -358,6 +364,47 @@ QByteArray FileBytes(const QString& file)
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+// Lets a program that waits on a FIFO of the lab go on: a writer comes and
+// goes once a reader has the FIFO open (the program may not have come to it
+// yet: that is waited for, without blocking). Release returns at once;
+// Released tells when it is done.
+class FifoRelease : public QObject
+{
+public:
+    explicit FifoRelease(QByteArray path) : mPath(std::move(path))
+    {
+        connect(&mTry, &QTimer::timeout, this, [this] { Try(); });
+    }
+    void Release()
+    {
+        if (mAsked)
+            return;
+        mAsked = true;
+        Try();
+        if (!mDone)
+            mTry.start(5);
+    }
+    bool Asked() const { return mAsked; }
+    bool Released() const { return mDone; }
+
+private:
+    void Try()
+    {
+        // Without a reader the open fails (ENXIO) rather than waits.
+        const int writer = ::open(mPath.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            return;
+        ::close(writer);
+        mDone = true;
+        mTry.stop();
+    }
+
+    QByteArray mPath;
+    QTimer mTry;
+    bool mAsked = false;
+    bool mDone = false;
+};
+
 // The threads of this process now.
 int threadCount()
 {
@@ -510,7 +557,7 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
     // ... and taken back as soon as another program has the terminal: the
     // test releases the first wait as soon as the answer is in.
     QTest::newRow("closed to us, the terminal changes hands")
-        << "stty -echo; printf '%s%s: ' Pass word; cat hold; cat hold; stty echo" << true
+        << "stty -echo; printf '%s%s: ' Pass word; cat hold; cat hold2; stty echo" << true
         << QString() << "touch GATE_CANARY" << QString() << QByteArray()
         << Window_CliantPasswordDialog::TakenBackNotice() << true;
     // A program that waits in select or poll for the terminal and then ends
@@ -555,6 +602,31 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
     QTest::newRow("the shell's own read -s")
         << "read -s -p \"Pass\"\"word: \" pw; printf %s \"$pw\" > got" << false << QString()
         << "s3cret" << QString() << QByteArray("s3cret") << QString() << false;
+    // Whatever the user has set in the shell, its reading away of what an
+    // answer leaves works as ever: a whole answer read is no answer taken
+    // back, and a partly read one leaves nothing to the shell.
+    const QString readsPart =
+        "stty -echo; env printf '%s%s: ' Pass word; dd bs=4 count=1 of=got status=none";
+    const QList<std::pair<const char*, QString>> userSettings = {
+        {"noclobber", "set -C"},
+        {"errexit, nounset, pipefail", "set -eu -o pipefail"},
+        {"xtrace and verbose", "set -xv"},
+        {"aliases named like its commands",
+         "alias builtin=false read=false printf=false test=false local=false set=false "
+         "return=false '[['=false"},
+        {"functions named like its commands",
+         "read() { return 1; }; printf() { return 1; }; test() { return 1; }; "
+         "local() { return 1; }; set() { return 1; }"},
+    };
+    for (const auto& [name, setting] : userSettings) {
+        QTest::newRow(qPrintable(QStringLiteral("%1: a program reads it whole").arg(name)))
+            << setting + "; " + readSecret << false << QString() << "s3cret" << QString()
+            << QByteArray("s3cret") << QString() << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1: a program reads part of it").arg(name)))
+            << setting + "; " + readsPart << false << QString() << "abcd touch GATE_CANARY"
+            << QString() << QByteArray("abcd") << Window_CliantPasswordDialog::TakenBackNotice()
+            << false;
+    }
     // A pasted second line would run as a command after the first answered.
     QTest::newRow("line feed in the answer")
         << readSecret << false << QString() << "s3cret\ntouch GATE_CANARY"
@@ -611,14 +683,27 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
             Globals::mAsyncShell->Write(typedFirst); // as the console sends keys
         return true;
     };
-    const std::function<void()> releaseHold = [hold] {
-        const int holder = ::open(hold.constData(), O_WRONLY | O_NONBLOCK);
-        if (holder >= 0)
-            ::close(holder); // the program waiting on it goes on
+    // The programs waiting on the FIFOs the command names go on in turn:
+    // the first at once after the answer where the row says so, the others
+    // at the end.
+    std::vector<std::unique_ptr<FifoRelease>> holds;
+    for (const QByteArray& fifo : {hold, hold + '2'}) {
+        const QString name = QFile::decodeName(fifo.mid(fifo.lastIndexOf('/') + 1));
+        if (command.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name))))
+            holds.push_back(std::make_unique<FifoRelease>(fifo));
+    }
+    const auto releaseHolds = [&holds] {
+        for (const auto& fifo : holds) {
+            fifo->Release();
+            QTRY_VERIFY_WITH_TIMEOUT(fifo->Released(), Wait);
+        }
     };
     QFETCH(bool, releasedAtOnce);
-    Answerer user(
-        {{answer, typeAhead, true, releasedAtOnce ? releaseHold : std::function<void()>()}});
+    QVERIFY(!releasedAtOnce || !holds.empty());
+    FifoRelease* first = holds.empty() ? nullptr : holds.front().get();
+    Answerer user({{answer, typeAhead, true,
+                    releasedAtOnce ? std::function<void()>([first] { first->Release(); })
+                                   : std::function<void()>()}});
     Type(command);
     QTRY_COMPARE_WITH_TIMEOUT(user.answered, 1, Wait);
     QVERIFY(user.prompts.first().contains("Password:"));
@@ -636,7 +721,9 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
     QFile release(mLab->path() + "/release");
     QVERIFY(release.open(QIODevice::WriteOnly));
     release.close();
-    releaseHold();
+    releaseHolds();
+    if (QTest::currentTestFailed())
+        return;
     if (!then.isEmpty())
         Type(then);
     const QString record = mLab->path() + "/got";
@@ -659,27 +746,58 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads()
              qPrintable(shown));
 }
 
-// Keys typed while an answer waits to be read are not taken back with it:
-// they reach the terminal after it.
+// A line typed at once after Submit, while the answer waits to be read or
+// the shell reads away what it left, is neither taken back with it nor
+// read away: it reaches the terminal after it, and runs.
+void TestUnmountDialog::keysTypedWhileAnAnswerWaitsAreKept_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("got");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("nobody reads it, closed to us")
+        << "stty -echo; printf '%s%s: ' Pass word; cat hold; stty echo" << true
+        << "touch GATE_CANARY" << QByteArray() << Window_CliantPasswordDialog::TakenBackNotice();
+    QTest::newRow("a program reads part of it")
+        << "stty -echo; printf '%s%s: ' Pass word; dd bs=4 count=1 of=got status=none; stty echo"
+        << false << "abcd touch GATE_CANARY" << QByteArray("abcd")
+        << Window_CliantPasswordDialog::TakenBackNotice();
+    QTest::newRow("a program reads it whole")
+        << "bash -c 'read -s -p \"Pass\"\"word: \" pw; printf %s \"$pw\" > got'" << false
+        << "s3cret" << QByteArray("s3cret") << QString();
+}
+
 void TestUnmountDialog::keysTypedWhileAnAnswerWaitsAreKept()
 {
-    const QByteArray hold = OpenWithHold(true);
+    QFETCH(QString, command);
+    QFETCH(bool, closed);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, got);
+    QFETCH(QString, notice);
+    const QByteArray hold = OpenWithHold(closed);
     if (QTest::currentTestFailed())
         return;
     ConsoleTextArea* console = mDialog->TextArea_console();
-    Answerer user({{"touch GATE_CANARY", {}, true, [] { Type("echo TYPED''_AFTER"); }}});
-    Type("stty -echo; printf '%s%s: ' Pass word; cat hold; stty echo");
+    Answerer user({{answer, {}, true, [] { Type("echo TYPED''_AFTER"); }}});
+    Type(command);
     QTRY_COMPARE_WITH_TIMEOUT(user.answered, 1, Wait);
     const auto lines = [console] { return console->toPlainText().split(QLatin1Char('\n')); };
-    QTRY_VERIFY_WITH_TIMEOUT(lines().contains(Window_CliantPasswordDialog::TakenBackNotice()),
-                             Wait);
-    const int holder = ::open(hold.constData(), O_WRONLY | O_NONBLOCK);
-    QVERIFY(holder >= 0);
-    ::close(holder);
+    if (!notice.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(lines().contains(notice), Wait);
+    FifoRelease release(hold);
+    if (command.contains(QLatin1String("cat hold"))) {
+        release.Release();
+        QTRY_VERIFY_WITH_TIMEOUT(release.Released(), Wait);
+    }
     QTRY_VERIFY2_WITH_TIMEOUT(lines().contains("TYPED_AFTER"), qPrintable(console->toPlainText()),
                               Wait);
     QVERIFY(ConsoleReached(console, "AFTER_KEYS"));
+    QCOMPARE(FileBytes(mLab->path() + "/got"), got);
     QVERIFY(!QFile::exists(mLab->path() + "/GATE_CANARY"));
+    for (const QString& line : {Window_CliantPasswordDialog::DroppedNotice(),
+                                Window_CliantPasswordDialog::TakenBackNotice()})
+        QCOMPARE(lines().contains(line), line == notice);
 }
 
 void TestUnmountDialog::twoPromptsInARowOpenOneDialogAfterTheOther()
