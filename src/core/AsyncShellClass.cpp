@@ -1,6 +1,7 @@
 #include "core/AsyncShellClass.h"
 
 #include "platform/Platform.h"
+#include "platform/SecretWipe.h"
 
 #include <QTimer>
 
@@ -55,20 +56,83 @@ void AsyncShellClass::RequestExecCMD(const QString& command, const QString& para
         mTimer->start(); // a running pump keeps its rhythm
 }
 
-void AsyncShellClass::RequestExecLine(const QString& line)
+quint64 AsyncShellClass::RequestExecLine(const QString& line)
 {
-    mQueue->EnQueue(QVariant::fromValue(Request{line, QString(), true}));
+    const quint64 id = ++mLastRequestId;
+    mQueue->EnQueue(QVariant::fromValue(Request{line, QString(), true, id}));
     if (!mTimer->isActive())
         mTimer->start();
+    return id;
+}
+
+bool AsyncShellClass::RequestQueued(quint64 id) const
+{
+    if (id == 0)
+        return false;
+    const PreemptiveQueue::Sequence queue = mQueue->GetArray();
+    return std::any_of(queue->cbegin(), queue->cend(), [id](const QVariant& item) {
+        return item.metaType() == QMetaType::fromType<Request>() && item.value<Request>().id == id;
+    });
 }
 
 void AsyncShellClass::WriteKeys(const QString& keys)
 {
     if (keys.isEmpty())
         return;
+    if (mTypedLineDiscard) {
+        // They follow once what was left before them is gone.
+        QByteArray bytes = keys.toUtf8();
+        SecretWipe::append(mKeysAfterDiscard, bytes.constData(), bytes.size());
+        SecretWipe::wipe(bytes);
+        return;
+    }
     mKeysTyped = true;
     mLastKey.start();
     Write(keys);
+}
+
+void AsyncShellClass::DiscardTypedLine()
+{
+    if (ExecuteMode() != Interactive || !mKeysTyped || !IsRunning())
+        return;
+    mTypedLineDiscard = true;
+    if (!mTimer->isActive())
+        mTimer->start();
+}
+
+bool AsyncShellClass::TypedLineGone()
+{
+    if (mDiscardSent) {
+        if (!ShellLineDiscarded())
+            return false;
+        mDiscardSent = false;
+    }
+    if (!mKeysTyped)
+        return true;
+    if (mLastKey.isValid() && !mLastKey.hasExpired(KeysSettleMs))
+        return false;
+    const bool shellHolds = ForegroundProcessGroup() == PID();
+    if (BytesWritten() - UnreadInput() < mRequestsWrittenUpTo) {
+        // The shell is about to read requests written before: they go
+        // first. A job that holds the terminal may never read them: what
+        // was left is left then.
+        return !shellHolds;
+    }
+    switch (DiscardShellLine()) {
+    case LineDiscard::Sent:
+        mKeysTyped = false;
+        mDiscardSent = true;
+        return false;
+    case LineDiscard::NotNow:
+        // A job holds the terminal: what it has not read goes. The shell's
+        // own line is thrown away before the next request, as ever.
+        DiscardUnreadInput();
+        return true;
+    case LineDiscard::Never:
+        break;
+    }
+    mKeysTyped = false;
+    return true;
 }
 
 void AsyncShellClass::StartTimer(int milliseconds)
@@ -111,8 +175,19 @@ void AsyncShellClass::TimerAction(QTimer* /*timer*/)
     if (IsRunning()) {
         // A plain command that still runs keeps the next request waiting;
         // only the interactive shell takes requests while it runs.
-        if (ExecuteMode() == Interactive)
-            ProcessNextCmd();
+        if (ExecuteMode() == Interactive) {
+            if (mTypedLineDiscard && TypedLineGone()) {
+                mTypedLineDiscard = false;
+                if (!mKeysAfterDiscard.isEmpty()) {
+                    mKeysTyped = true;
+                    mLastKey.start();
+                    Write(QString::fromUtf8(mKeysAfterDiscard));
+                    SecretWipe::wipe(mKeysAfterDiscard);
+                }
+            }
+            if (!mTypedLineDiscard)
+                ProcessNextCmd();
+        }
     } else if (ExecuteMode() != Interactive) {
         ProcessNextCmd();
     } else {
@@ -121,9 +196,12 @@ void AsyncShellClass::TimerAction(QTimer* /*timer*/)
         const PreemptiveQueue::Sequence queue = mQueue->GetArray();
         queue->remove(0, std::min(std::exchange(mStartupQueued, 0), queue->size()));
         RequeueUnread();
-        // Nothing has been typed into the new shell, nor written.
+        // Nothing has been typed into the new shell, nor written; keys
+        // typed for the one that ended are not for it.
         mKeysTyped = false;
         mDiscardSent = false;
+        mTypedLineDiscard = false;
+        SecretWipe::wipe(mKeysAfterDiscard);
         mRequestsWrittenUpTo = 0;
         Execute(Backend());
         if (IsRunning()) {
@@ -196,6 +274,7 @@ bool AsyncShellClass::LineClear()
         mDiscardSent = true;
         return false;
     case LineDiscard::NotNow:
+        NoteWaiting(ForegroundProcessGroup() != PID());
         return false;
     case LineDiscard::Never:
         break;
@@ -204,12 +283,28 @@ bool AsyncShellClass::LineClear()
     return true;
 }
 
+void AsyncShellClass::NoteWaiting(bool forProgram)
+{
+    quint64 front = 0;
+    if (forProgram && mQueue->DataAvailable()) {
+        const QVariant item = mQueue->GetArray()->constFirst();
+        if (item.metaType() == QMetaType::fromType<Request>())
+            front = item.value<Request>().id;
+    }
+    if (front == mWaitingForProgram)
+        return;
+    mWaitingForProgram = front;
+    if (front != 0)
+        emit RequestWaitsForProgram(front);
+}
+
 void AsyncShellClass::ProcessNextCmd()
 {
     if (!mQueue->DataAvailable())
         return;
     if (ExecuteMode() == Interactive && !LineClear())
         return; // the request waits for a later tick
+    NoteWaiting(false);
     const QVariant item = mQueue->DeQueue();
     if (item.metaType() != QMetaType::fromType<Request>())
         throw std::bad_cast();
@@ -233,6 +328,8 @@ void AsyncShellClass::ProcessNextCmd()
             WriteLine(LineEnd());
         }
         mRequestsWrittenUpTo = BytesWritten();
+        if (request.id != 0)
+            emit RequestWritten(request.id);
     } else {
         Execute(request.command, request.parameter);
     }

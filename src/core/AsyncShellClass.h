@@ -26,6 +26,13 @@
 // nor run after it: the request waits until the keys have settled, the
 // requests written before have been read, the shell itself holds the
 // terminal (not a job it runs) and has taken the discard, one tick or more.
+// While a job it runs holds the terminal, the request waits
+// (RequestWaitsForProgram) until the job has ended; RequestWritten tells
+// when a request has gone out.
+//
+// When the console the keys were typed into closes, what they left is
+// thrown away too (DiscardTypedLine), so that it never joins what is typed
+// next; keys typed meanwhile wait and follow once it is gone.
 //
 // Asynchronous mode: a tick that finds a request runs it with the backend
 // shell; while a command still runs the next request waits in the queue.
@@ -56,10 +63,25 @@ public:
     void RequestExecCMD(const QString& command, const QString& parameter);
     // Interactive mode: queues line to be written as it is with a single
     // line end (no empty line after it, which would answer a prompt of the
-    // command), and (re)enables the pump.
-    void RequestExecLine(const QString& line);
-    // Interactive mode: writes keys the user typed at once, as they are.
+    // command), and (re)enables the pump. Returns the request's number
+    // (never 0), which RequestWritten and RequestWaitsForProgram name.
+    quint64 RequestExecLine(const QString& line);
+    // Whether the request numbered id waits in the queue.
+    bool RequestQueued(quint64 id) const;
+    // Interactive mode: writes keys the user typed at once, as they are
+    // (while a DiscardTypedLine is under way, once it is done).
     void WriteKeys(const QString& keys);
+    // Interactive mode: throws away what keys typed so far left unfinished
+    // in the shell's line editor, as it is before a request (the keys must
+    // settle, earlier requests be read; a discard shows as ^C and a new
+    // prompt); what a job holding the terminal has not read of them is
+    // dropped at once. Keys typed meanwhile wait, and then go on.
+    void DiscardTypedLine();
+    // Whether a DiscardTypedLine is under way.
+    bool DiscardingTypedLine() const { return mTypedLineDiscard; }
+    // The number of the request at the queue's front when it waits because a
+    // job started in the shell holds the terminal, else 0.
+    quint64 RequestWaitingForProgram() const { return mWaitingForProgram; }
     // How long after the last key typed a discard waits: a line editor
     // waits a while (bash's half a second) to tell a lone Escape from the
     // start of a sequence, and an interrupt in that wait is lost.
@@ -86,6 +108,13 @@ public:
     // The text written for a request in interactive mode, before the line end.
     static QString RequestText(const QString& command, const QString& parameter);
 
+signals:
+    // Request id (of RequestExecLine) has been written to the shell.
+    void RequestWritten(quint64 id);
+    // Request id waits until a job started in the shell has ended: it holds
+    // the terminal. Raised once per request.
+    void RequestWaitsForProgram(quint64 id);
+
 protected:
     void Event_DataAvailable() override;
 
@@ -95,6 +124,7 @@ private:
         QString command;
         QString parameter;
         bool lineAlone = false; // RequestExecLine's: the line and one line end
+        quint64 id = 0;
     };
     void ProcessNextCmd();
     // Whether the shell's line holds nothing typed, so that a request may be
@@ -102,6 +132,11 @@ private:
     bool LineClear();
     // Puts the requests the ended shell never read back at the queue's front.
     void RequeueUnread();
+    // One step of DiscardTypedLine; true once it is done.
+    bool TypedLineGone();
+    // Notes that the front request waits for the shell's line (for a job
+    // that holds the terminal, or not).
+    void NoteWaiting(bool forProgram);
 
     QString mPassedCmdLine;
     QString mPassedParam;
@@ -127,4 +162,9 @@ private:
     QElapsedTimer mLastKey;
     // A discard was sent that the shell may not have taken yet.
     bool mDiscardSent = false;
+    // DiscardTypedLine is under way; the keys typed meanwhile.
+    bool mTypedLineDiscard = false;
+    QByteArray mKeysAfterDiscard;
+    quint64 mLastRequestId = 0;
+    quint64 mWaitingForProgram = 0;
 };

@@ -90,6 +90,9 @@ private slots:
     void keysInTheConsoleGoToTheShell();
     void applicationCommandsRunExactlyWhateverTheConsoleHolds_data();
     void applicationCommandsRunExactlyWhateverTheConsoleHolds();
+    void unfinishedLineGoesWhenTheDialogCloses_data();
+    void unfinishedLineGoesWhenTheDialogCloses();
+    void umountLineWaitsForTheProgramInTheConsole();
     void consoleShowsPlainText_data();
     void consoleShowsPlainText();
     void longLinesShowWholeInBoundedPieces_data();
@@ -1028,6 +1031,104 @@ void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds()
     const QStringList left =
         QDir(mLab->path()).entryList({QStringLiteral("LEFT_CANARY*")}, QDir::AllEntries);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+// What the user typed into the console and left unfinished is thrown away
+// when the dialog closes: keys typed once it is open again (at once) never
+// join it, and none of them is lost.
+void TestUnmountDialog::unfinishedLineGoesWhenTheDialogCloses_data()
+{
+    QTest::addColumn<QString>("typed");      // before closing
+    QTest::addColumn<bool>("byEscape");      // else by Close
+    QTest::addColumn<QString>("typedAfter"); // at once after opening again
+    QTest::addColumn<QString>("shownAfter"); // a line the console shows then
+    QTest::addColumn<QString>("neverShown"); // what would show had they joined
+    QTest::newRow("at the shell's prompt, closed by Escape")
+        << "touch LEFT_CANARY" << true << "touch KEPT_AFTER\necho KEPT''_SHOWN\n"
+        << "KEPT_SHOWN" << QString();
+    QTest::newRow("at the shell's prompt, closed by Close")
+        << "touch LEFT_CANARY" << false << "touch KEPT_AFTER\necho KEPT''_SHOWN\n"
+        << "KEPT_SHOWN" << QString();
+    // A program reads the terminal line by line: what it has not read of
+    // the unfinished line goes; the program goes on.
+    QTest::newRow("a program reads the terminal")
+        << "sed s/^/GOT:/\nabc" << true << "xyz\n\x04touch KEPT_AFTER\n"
+        << "GOT:xyz"
+        << "GOT:abc";
+}
+
+void TestUnmountDialog::unfinishedLineGoesWhenTheDialogCloses()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byEscape);
+    QFETCH(QString, typedAfter);
+    QFETCH(QString, shownAfter);
+    QFETCH(QString, neverShown);
+    StartShell(mLab->path());
+    Open();
+    QVERIFY(ConsoleReached(mDialog->TextArea_console(), "BEFORE_KEYS"));
+    const QString program = QStringLiteral("sed s/^/GOT:/\n");
+    if (typed.startsWith(program)) {
+        // The rest is typed once the program holds the terminal.
+        TypeKeys(mDialog->TextArea_console(), program);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Globals::mAsyncShell->ForegroundProcessGroup() != Globals::mAsyncShell->PID(), Wait);
+        typed.remove(0, program.size());
+    }
+    TypeKeys(mDialog->TextArea_console(), typed);
+    if (byEscape)
+        QTest::keyClick(mDialog->TextArea_console(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(mDialog->Button_Close(), Qt::LeftButton);
+    QTRY_VERIFY(mDialog.isNull());
+
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    TypeKeys(console, typedAfter);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mLab->path() + "/KEPT_AFTER"), Wait);
+    QVERIFY(ConsoleReached(console, "AFTER_KEYS"));
+    const QStringList lines = console->toPlainText().split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(shownAfter), qPrintable(console->toPlainText()));
+    if (!neverShown.isEmpty())
+        QVERIFY2(!console->toPlainText().contains(neverShown), qPrintable(console->toPlainText()));
+    const QStringList left =
+        QDir(mLab->path()).entryList({QStringLiteral("LEFT_CANARY*")}, QDir::AllEntries);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+// While a program started in the console holds the terminal, UnMount's line
+// waits: the dialog says so, shows nothing as written, and does not queue a
+// second line for a second click; once the program has ended, the line runs
+// once and shows.
+void TestUnmountDialog::umountLineWaitsForTheProgramInTheConsole()
+{
+    StartShell(mLab->path(), LabBin());
+    const QString path = Volume("data");
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    QVERIFY(ConsoleReached(console, "BEFORE_KEYS"));
+    TypeKeys(console, QStringLiteral("cat\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Globals::mAsyncShell->ForegroundProcessGroup() != Globals::mAsyncShell->PID(), Wait);
+    const QString command = UnmountCommand::ForNativePath(QFile::encodeName(path));
+    Choose(Row("data"));
+    QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
+    const auto lines = [console] { return console->toPlainText().split(QLatin1Char('\n')); };
+    QTRY_VERIFY2_WITH_TIMEOUT(lines().contains(Window_UnMountDialog::WaitsNotice()),
+                              qPrintable(console->toPlainText()), Wait);
+    QVERIFY(!mDialog->Button_Unmount()->isEnabled());
+    QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
+    QVERIFY2(!console->toPlainText().contains(command), qPrintable(console->toPlainText()));
+    // Requests go in order: this one runs after anything UnMount queued.
+    Globals::mAsyncShell->RequestExecCMD(QStringLiteral("echo QUEUE''_DONE"), QString());
+
+    TypeKeys(console, QStringLiteral("\x04")); // the program's input ends: it ends
+    const QString record = mLab->path() + "/umount-args";
+    QTRY_VERIFY2_WITH_TIMEOUT(lines().contains("QUEUE_DONE"), qPrintable(console->toPlainText()),
+                              Wait);
+    QCOMPARE(FileBytes(record).split('\0'), (QList<QByteArray>{"--", QFile::encodeName(path), ""}));
+    QCOMPARE(lines().count(command), 1);
+    QVERIFY(mDialog->Button_Unmount()->isEnabled());
 }
 
 void TestUnmountDialog::consoleShowsPlainText_data()

@@ -11,10 +11,14 @@
 #include "panels/WindowFit.h"
 #include "platform/Platform.h"
 
+#include "core/AsyncShellClass.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <utility>
 
 Window_UnMountDialog::Window_UnMountDialog(const QString& text,
                                            std::shared_ptr<AsyncShellClass> shell)
@@ -27,6 +31,49 @@ Window_UnMountDialog::Window_UnMountDialog(const QString& text,
     CreateControls();
     StopTimer();
     mMountPath = text;
+    if (AsyncShellClass* background = Globals::mAsyncShell.get()) {
+        connect(background, &AsyncShellClass::RequestWritten, this,
+                [this](quint64 id) { LineWritten(id); });
+        connect(background, &AsyncShellClass::RequestWaitsForProgram, this,
+                [this](quint64 id) { LineWaits(id); });
+    }
+}
+
+Window_UnMountDialog::WaitingLine& Window_UnMountDialog::Waiting()
+{
+    // One background shell: a line queued by one dialog is still waiting
+    // when the next opens.
+    static WaitingLine waiting;
+    return waiting;
+}
+
+bool Window_UnMountDialog::LineWaiting() const
+{
+    AsyncShellClass* background = Globals::mAsyncShell.get();
+    return Waiting().id != 0 && background && background->RequestQueued(Waiting().id);
+}
+
+QString Window_UnMountDialog::WaitsNotice()
+{
+    return QStringLiteral("UnMount waits for the program running in the console to end "
+                          "(Ctrl+C ends it).");
+}
+
+void Window_UnMountDialog::LineWritten(quint64 id)
+{
+    if (id == 0 || id != Waiting().id)
+        return;
+    // Shown once it has gone out: what the console showed before is the
+    // program's.
+    mTextArea_console->AppendText(std::exchange(Waiting().command, QString()) + QLatin1Char('\n'));
+    Waiting().id = 0;
+    ListBox_MountPointLList_SelectionChanged();
+}
+
+void Window_UnMountDialog::LineWaits(quint64 id)
+{
+    if (id != 0 && id == Waiting().id)
+        mTextArea_console->AppendNotice(WaitsNotice());
 }
 
 Window_UnMountDialog::~Window_UnMountDialog()
@@ -144,7 +191,9 @@ bool Window_UnMountDialog::eventFilter(QObject* watched, QEvent* event)
 
 void Window_UnMountDialog::ListBox_MountPointLList_SelectionChanged()
 {
-    mButton_Unmount->setEnabled(!mListBox_MountPointLList->selectedItems().isEmpty());
+    // A line that waits to be written is not queued a second time.
+    mButton_Unmount->setEnabled(!mListBox_MountPointLList->selectedItems().isEmpty() &&
+                                !LineWaiting());
 }
 
 void Window_UnMountDialog::Button_Unmount_Pressed()
@@ -159,10 +208,13 @@ void Window_UnMountDialog::Button_Unmount_Pressed()
         mTextArea_console->AppendText(UnmountCommand::RefusalNotice(path) + QLatin1Char('\n'));
         return;
     }
-    mTextArea_console->AppendText(command + QLatin1Char('\n'));
-    // Written once what the user left unfinished in the console is gone.
-    if (Globals::mAsyncShell)
-        Globals::mAsyncShell->RequestExecLine(command);
+    AsyncShellClass* background = Globals::mAsyncShell.get();
+    if (!background || LineWaiting())
+        return;
+    // Written once what the user left unfinished in the console is gone,
+    // and once a program started there has ended; shown when written.
+    Waiting() = {background->RequestExecLine(command), command};
+    ListBox_MountPointLList_SelectionChanged();
 }
 
 void Window_UnMountDialog::Button_Close_Pressed()
@@ -184,6 +236,12 @@ void Window_UnMountDialog::showEvent(QShowEvent* event)
 
 void Window_UnMountDialog::Event_Opening()
 {
+    if (LineWaiting()) {
+        if (Globals::mAsyncShell->RequestWaitingForProgram() == Waiting().id)
+            mTextArea_console->AppendNotice(WaitsNotice());
+    } else {
+        Waiting() = {};
+    }
     WindowFit::Fit(this);
     if (MainWindowServices* main = MainWindowServices::Current())
         BMUtility::SetWindowPositionFromParent(dynamic_cast<QWidget*>(main), this);
@@ -191,8 +249,12 @@ void Window_UnMountDialog::Event_Opening()
 
 void Window_UnMountDialog::done(int result)
 {
-    // Nothing of the dialog goes on reading the shell once it is closed.
+    // Nothing of the dialog goes on reading the shell once it is closed,
+    // and what was typed into its console and left unfinished goes: it
+    // would be glued to what is typed next.
     StopTimer();
     Close();
+    if (Globals::mAsyncShell)
+        Globals::mAsyncShell->DiscardTypedLine();
     QDialog::done(result);
 }

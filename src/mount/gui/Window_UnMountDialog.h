@@ -2,7 +2,10 @@
 // The unmount dialog: lists the volumes under the volumes folder with their
 // number of items, and unmounts the chosen one by an `umount` line queued for
 // the background shell (AsyncShellClass::RequestExecLine: what the user left
-// unfinished in the console is thrown away first); the shell's answers, and
+// unfinished in the console is thrown away first, and while a program started
+// in the console holds the terminal the line waits, UnMount is disabled and
+// the console says so; the line shows in the console once it is written);
+// the shell's answers, and
 // a password dialog when something asks for a password, come through the
 // dialog's console. Close, and Escape, cancel the dialog.
 //
@@ -10,7 +13,8 @@
 // when it is a mount point (the mount table says so: a mount whose folder is
 // empty, or that the user may not list, must still be unmountable); an empty
 // folder that is not a mount point can't be chosen. The console's timers stop
-// when the dialog closes.
+// when the dialog closes, and what was typed into it and left unfinished is
+// thrown away (AsyncShellClass::DiscardTypedLine).
 
 #include "panels/ControlHost.h"
 
@@ -57,6 +61,9 @@ public:
     // The skip words: a volume whose name holds one (letter case ignored)
     // gets no row.
     static QStringList SkipWords();
+    // The console's notice while the umount line waits for a program
+    // started in the console.
+    static QString WaitsNotice();
 
 protected:
     void Event_Opening() override;
@@ -66,6 +73,17 @@ protected:
 
 private:
     void CreateControls();
+    // The umount line queued and not yet written (one at a time; it
+    // outlives the dialog that queued it).
+    struct WaitingLine
+    {
+        quint64 id = 0;
+        QString command;
+    };
+    static WaitingLine& Waiting();
+    bool LineWaiting() const;
+    void LineWritten(quint64 id);
+    void LineWaits(quint64 id);
     // Whether row may be chosen: its folder holds items (or could not be
     // counted in time), or it is a mount point.
     bool RowSelectable(int row) const;
