@@ -63,9 +63,9 @@ void Window_UnMountDialog::LineWritten(quint64 id)
 {
     if (id == 0 || id != Waiting().id)
         return;
-    // Shown once it has gone out: what the console showed before is the
-    // program's.
-    mTextArea_console->AppendText(std::exchange(Waiting().command, QString()) + QLatin1Char('\n'));
+    // Shown once it has gone out, on a line of its own: what the console
+    // shows before it is the shell's or a program's.
+    mTextArea_console->AppendNotice(std::exchange(Waiting().command, QString()));
     Waiting().id = 0;
     ListBox_MountPointLList_SelectionChanged();
 }
