@@ -111,6 +111,10 @@ bool AsyncShellClass::TypedLineGone()
         return true;
     if (mLastKey.isValid() && !mLastKey.hasExpired(KeysSettleMs))
         return false;
+    // A password answer waits in the terminal: what is dropped would take
+    // it along. It is settled within moments.
+    if (InputHeld())
+        return false;
     const bool shellHolds = ForegroundProcessGroup() == PID();
     if (BytesWritten() - UnreadInput() < mRequestsWrittenUpTo) {
         // The shell is about to read requests written before: they go
@@ -265,8 +269,9 @@ bool AsyncShellClass::LineClear()
     if (mLastKey.isValid() && !mLastKey.hasExpired(KeysSettleMs))
         return false;
     // The discard drops the input the shell has not read: the requests
-    // written before must have been read by then.
-    if (BytesWritten() - UnreadInput() < mRequestsWrittenUpTo)
+    // written before must have been read by then, and a password answer
+    // settled.
+    if (BytesWritten() - UnreadInput() < mRequestsWrittenUpTo || InputHeld())
         return false;
     switch (DiscardShellLine()) {
     case LineDiscard::Sent:

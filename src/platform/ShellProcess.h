@@ -147,6 +147,8 @@ public:
     // process ends. Bytes held are not yet written (BytesWritten).
     void HoldInput();
     void ReleaseInput();
+    // Whether a HoldInput is in force (an answer is watched).
+    bool InputHeld() const { return mInputHolds > 0; }
     // Interactive mode: the guard the running bash clears its terminal with
     // before each command line it reads; null for another program.
     AnswerGuard* ShellAnswerGuard() const { return mGuarded ? mAnswerGuard.get() : nullptr; }
