@@ -102,40 +102,22 @@ void AsyncShellClass::DiscardTypedLine()
 
 bool AsyncShellClass::TypedLineGone()
 {
-    if (mDiscardSent) {
-        if (!ShellLineDiscarded())
-            return false;
-        mDiscardSent = false;
-    }
-    if (!mKeysTyped)
+    switch (DiscardTyped()) {
+    case Discard::Wait:
+        return false;
+    case Discard::Gone:
         return true;
-    if (mLastKey.isValid() && !mLastKey.hasExpired(KeysSettleMs))
-        return false;
-    // A password answer waits in the terminal: what is dropped would take
-    // it along. It is settled within moments.
-    if (InputHeld())
-        return false;
-    const bool shellHolds = ForegroundProcessGroup() == PID();
-    if (BytesWritten() - UnreadInput() < mRequestsWrittenUpTo) {
+    case Discard::RequestsUnread:
         // The shell is about to read requests written before: they go
         // first. A job that holds the terminal may never read them: what
         // was left is left then.
-        return !shellHolds;
-    }
-    switch (DiscardShellLine()) {
-    case LineDiscard::Sent:
-        mKeysTyped = false;
-        mDiscardSent = true;
-        return false;
-    case LineDiscard::NotNow:
-        // A job holds the terminal: what it has not read goes. The shell's
-        // own line is thrown away before the next request, as ever.
+        return ForegroundProcessGroup() != PID();
+    case Discard::JobHoldsTerminal:
+        // What the job has not read goes. The shell's own line is thrown
+        // away before the next request, as ever.
         DiscardUnreadInput();
         return true;
-    case LineDiscard::Never:
-        break;
     }
-    mKeysTyped = false;
     return true;
 }
 
@@ -257,35 +239,45 @@ QString AsyncShellClass::RequestText(const QString& command, const QString& para
     return line;
 }
 
-bool AsyncShellClass::LineClear()
+AsyncShellClass::Discard AsyncShellClass::DiscardTyped()
 {
     if (mDiscardSent) {
         if (!ShellLineDiscarded())
-            return false;
+            return Discard::Wait;
         mDiscardSent = false;
     }
     if (!mKeysTyped)
-        return true;
-    if (mLastKey.isValid() && !mLastKey.hasExpired(KeysSettleMs))
-        return false;
+        return Discard::Gone;
+    // A password answer waiting in the terminal would go with what is
+    // dropped; it is settled within moments.
+    if ((mLastKey.isValid() && !mLastKey.hasExpired(KeysSettleMs)) || InputHeld())
+        return Discard::Wait;
     // The discard drops the input the shell has not read: the requests
-    // written before must have been read by then, and a password answer
-    // settled.
-    if (BytesWritten() - UnreadInput() < mRequestsWrittenUpTo || InputHeld())
-        return false;
+    // written before must have been read by then.
+    if (BytesWritten() - UnreadInput() < mRequestsWrittenUpTo)
+        return Discard::RequestsUnread;
     switch (DiscardShellLine()) {
     case LineDiscard::Sent:
         mKeysTyped = false;
         mDiscardSent = true;
-        return false;
+        return Discard::Wait;
     case LineDiscard::NotNow:
-        NoteWaiting(ForegroundProcessGroup() != PID());
-        return false;
+        if (ForegroundProcessGroup() != PID())
+            return Discard::JobHoldsTerminal;
+        return Discard::Wait; // the shell is still starting
     case LineDiscard::Never:
         break;
     }
     mKeysTyped = false;
-    return true;
+    return Discard::Gone;
+}
+
+bool AsyncShellClass::LineClear()
+{
+    const Discard step = DiscardTyped();
+    if (step == Discard::JobHoldsTerminal)
+        NoteWaiting(true);
+    return step == Discard::Gone;
 }
 
 void AsyncShellClass::NoteWaiting(bool forProgram)

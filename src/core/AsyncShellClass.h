@@ -132,6 +132,16 @@ private:
     bool LineClear();
     // Puts the requests the ended shell never read back at the queue's front.
     void RequeueUnread();
+    // One step towards throwing away what typed keys left: Gone once
+    // nothing is left; else what it waits for.
+    enum class Discard
+    {
+        Wait,             // keys to settle, an answer, the shell to take a discard
+        Gone,             // nothing typed is left
+        RequestsUnread,   // requests written before are still unread
+        JobHoldsTerminal, // a job started in the shell holds the terminal
+    };
+    Discard DiscardTyped();
     // One step of DiscardTypedLine; true once it is done.
     bool TypedLineGone();
     // Notes that the front request waits for the shell's line (for a job
