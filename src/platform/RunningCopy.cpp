@@ -137,6 +137,8 @@ Answer AskToRaise(const QByteArray& path, Clock::time_point deadline)
                 ::poll(&ready, 1, static_cast<int>(std::max<qint64>(0, left.count())));
             if (polled < 0 && errno == EINTR)
                 continue;
+            if (polled < 0)
+                break;
             if (polled == 0) {
                 answer = Answer::Silent;
                 break;
