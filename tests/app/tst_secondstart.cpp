@@ -20,6 +20,9 @@
 #include <csignal>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList Ids(const QList<ServerInfo>& servers)
@@ -129,6 +132,7 @@ private slots:
     void startsByDataFolder();
     void twoStartsAtOnceMakeOneCopy();
     void copyThatDoesNotAnswerIsReported();
+    void anotherUserCannotRaiseIt();
 
 private:
     QTemporaryDir mScratch;
@@ -295,6 +299,43 @@ void TestSecondStart::copyThatDoesNotAnswerIsReported()
     QVERIFY2(next.EndsWithZero(), "the next start did not hand over");
     QVERIFY2(stopped.Hear("raised"), stopped.said());
     QVERIFY(stopped.Terminate());
+}
+
+// Only the copy's own user reaches it: the socket's folder keeps everyone
+// else out, and where it is opened to all, the copy lets another user's
+// request go unanswered (the request made as a later start makes it).
+void TestSecondStart::anotherUserCannotRaiseIt()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to ask as another user");
+    const Place place{mScratch.filePath("users"), mScratch.filePath("users/data")};
+    Start first(place, {"await-raise"});
+    QVERIFY2(first.Hear("ready"), first.said());
+    const QString handover = StoreFolder(place) + "/.quillmere-handover";
+    const QString socket = handover + "/socket";
+    QVERIFY(QFileInfo(handover).permissions() ==
+            (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+             QFile::WriteUser | QFile::ExeUser));
+    auto ask = [&](const QStringList& arguments) {
+        QProcess asking;
+        asking.start(QStringLiteral(QM_TEST_HELPER_DIR "/helper_askraise"), arguments);
+        asking.waitForFinished(60000);
+        return asking.readAllStandardOutput().trimmed();
+    };
+    const QString nobody = QStringLiteral("65534");
+    QCOMPARE(ask({socket, nobody}), QByteArray("unreachable"));
+
+    // Every folder on the way, and the socket, opened to all.
+    for (QString folder = handover; folder.startsWith(mScratch.path());
+         folder = QFileInfo(folder).path())
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(socket).constData(), 0777), 0);
+    QCOMPARE(ask({socket, nobody}), QByteArray("closed"));
+
+    // The copy's own user is answered, and the copy raised.
+    QCOMPARE(ask({socket}), QByteArray("raised"));
+    QVERIFY2(first.Hear("raised"), first.said());
+    QVERIFY(first.Terminate());
 }
 
 QTEST_GUILESS_MAIN(TestSecondStart)
