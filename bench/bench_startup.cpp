@@ -8,6 +8,11 @@
 // Goal: the application within 1.3 times the bare window's time and 1.5 times
 // its memory (medians).
 //
+// Then, with one copy of the application running, the time from exec to the
+// end of a second start for the same data folder, which hands over to the
+// running copy and makes no window. Goal: within 0.5 times the bare window's
+// time (median).
+//
 // Usage: bench_startup [runs]
 
 #include <QDir>
@@ -115,15 +120,14 @@ void drain(xcb_connection_t* x)
         std::free(e);
 }
 
-bool runOnce(xcb_connection_t* x, const QString& program, const QString& home, Sample& out)
+// Starts program with home as its home and data folder.
+pid_t startIn(const QString& program, const QString& home)
 {
-    drain(x);
     const std::string path = QFile::encodeName(program).toStdString();
     const std::string homeEnv = "HOME=" + QFile::encodeName(home).toStdString();
     const std::string dataEnv = "XDG_DATA_HOME=" + QFile::encodeName(home).toStdString() + "/data";
     const std::string configEnv =
         "XDG_CONFIG_HOME=" + QFile::encodeName(home).toStdString() + "/config";
-    const Clock::time_point start = Clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setpgid(0, 0);
@@ -137,6 +141,14 @@ bool runOnce(xcb_connection_t* x, const QString& program, const QString& home, S
         ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    return pid;
+}
+
+bool runOnce(xcb_connection_t* x, const QString& program, const QString& home, Sample& out)
+{
+    drain(x);
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = startIn(program, home);
     const bool mapped = waitForMap(x, start);
     out.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (mapped) {
@@ -147,6 +159,39 @@ bool runOnce(xcb_connection_t* x, const QString& program, const QString& home, S
         ::kill(static_cast<pid_t>(p), SIGKILL);
     ::waitpid(pid, nullptr, 0);
     return mapped;
+}
+
+// With the application running in home, the times of runs second starts
+// there, from exec to their end; false when the application never showed or
+// a second start failed or made a window.
+bool handOverRuns(xcb_connection_t* x, const QString& application, const QString& home, int runs,
+                  std::vector<double>& times)
+{
+    drain(x);
+    const pid_t running = startIn(application, home);
+    bool ok = waitForMap(x, Clock::now());
+    ::usleep(SettleMs * 1000);
+    for (int i = 0; ok && i < runs; ++i) {
+        drain(x);
+        const Clock::time_point start = Clock::now();
+        const pid_t second = startIn(application, home);
+        int status = 0;
+        ok = ::waitpid(second, &status, 0) == second && WIFEXITED(status) &&
+             WEXITSTATUS(status) == 0;
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        // Raised, the running copy's window may map again; a new window would too.
+        xcb_flush(x);
+        while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
+            if ((e->response_type & 0x7f) == XCB_CREATE_NOTIFY)
+                ok = false;
+            std::free(e);
+        }
+    }
+    // Ends as a logout ends it, so that its lock goes too.
+    for (qint64 p : processTree(running))
+        ::kill(static_cast<pid_t>(p), p == running ? SIGTERM : SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    return ok;
 }
 
 double median(std::vector<double> v)
@@ -247,6 +292,16 @@ int main(int argc, char** argv)
         mib.push_back(s.mib);
     }
     report("quillmere", app, median(ms), median(mib));
+
+    std::vector<double> handOver;
+    if (!handOverRuns(x, application, home.path(), runs, handOver)) {
+        std::printf("a second start did not hand over to the running application\n");
+        return 1;
+    }
+    std::printf("second start for the same data folder, handing over: median %6.1f ms "
+                "(min %6.1f, max %6.1f)   %.2fx the bare window's time\n",
+                median(handOver), *std::min_element(handOver.begin(), handOver.end()),
+                *std::max_element(handOver.begin(), handOver.end()), median(handOver) / median(ms));
 
     xcb_disconnect(x);
     if (server > 0) {

@@ -1,13 +1,18 @@
 #include "app/Startup.h"
 
 #include "app/ImagePluginHold.h"
+#include "core/BMString.h"
+#include "core/LocalizedText.h"
+#include "core/ServerStore.h"
 #include "core/gui/App.h"
 #include "core/gui/MainMenuBar.h"
 #include "core/gui/QuillmereApplication.h"
 #include "mainwindow/AboutWindow.h"
 #include "mainwindow/Window_Main.h"
+#include "platform/RunningCopy.h"
 #include "platform/SessionReaper.h"
 #include "platform/TerminationSignals.h"
+#include "platform/gui/WidgetServices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,7 +24,37 @@
 #include <optional>
 #include <utility>
 
+// The start that found the data folder held by a copy that did not answer;
+// "%s" is the folder.
+namespace StartupStrings {
+QM_TEXT(StartupStrings, CopyNotAnswering,
+        "Quillmere is already running for this data folder (%s), but it does not answer. Quit "
+        "it, or end it, and start Quillmere again.")
+} // namespace StartupStrings
+
 namespace {
+
+// The user's data folder, where the registered servers are kept.
+QString DataFolder()
+{
+    return ServerStore::StoreFolder(createFolders()->applicationDataFolder());
+}
+
+// A later start asked for this copy: its main window comes to the front, and
+// a dialog or message that waits on the user comes with it, in front.
+void BringToFront()
+{
+    if (Window_Main* window = Window_Main::existing(); window && window->isVisible()) {
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
 
 // Creates the application object with its version data and menu bar.
 std::unique_ptr<App> NewAppInstance()
@@ -167,8 +202,31 @@ void WireApplication()
         AboutWindow::AnswerRequestsOf(*app);
 }
 
-int RunQuillmere(QuillmereApplication& application)
+int QuillmereMain(int& argc, char** argv,
+                  const std::function<void(QuillmereApplication&)>& beforeRun)
 {
+    RunningCopy copy(DataFolder());
+    if (copy.Claim() == RunningCopy::Outcome::HandedOver)
+        return 0;
+    QuillmereApplication application(argc, argv);
+    Platform::install(createPlatform());
+    if (beforeRun)
+        beforeRun(application);
+    return RunQuillmere(application, &copy);
+}
+
+int RunQuillmere(QuillmereApplication& application, RunningCopy* copy)
+{
+    if (copy && copy->outcome() == RunningCopy::Outcome::NotAnswered) {
+        Platform::get().messageBox->showMessage(
+            BMString::FormatString(StartupStrings::CopyNotAnswering(), {DataFolder()}));
+        return 1;
+    }
+    if (copy) {
+        QObject::connect(copy, &RunningCopy::raiseRequested, copy, [] { BringToFront(); });
+        copy->Listen();
+    }
+
     // Early start-up. High-resolution support is always on in Qt 6, and the
     // palette follows the desktop's light or dark appearance.
     // Nothing on the way to the first window needs an image-format plugin.
@@ -196,6 +254,9 @@ int RunQuillmere(QuillmereApplication& application)
         }
     }
     endOnRequest.MainLoopEnded();
+    // From here on the run ends: a later start waits for it to be over.
+    if (copy)
+        copy->StopListening();
 
     QuillmereApplication::runGuarded([&] { app->Event_Closing(); });
 

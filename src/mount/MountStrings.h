@@ -13,4 +13,6 @@ QM_TEXT(MountStrings, CmdNotFound,
         "installed on your operating system. Error Code = %s")
 QM_TEXT(MountStrings, FailConnect, "Connection Failed: Unable to reach the server. Error Code = %s")
 QM_TEXT(MountStrings, CantMount, "Mount failed. Error Code = %s")
+QM_TEXT(MountStrings, AlreadyMounted,
+        "Already mounted: a volume is already mounted at this mount point. Error Code = %s")
 } // namespace MountStrings

@@ -178,6 +178,9 @@ void sshfswrapper::ReportResult(std::int32_t code)
     case VOSKEL3_CONNECT_FAILED:
         text = MountStrings::FailConnect();
         break;
+    case VOSKEL3_ALREADY_MOUNTED:
+        text = MountStrings::AlreadyMounted();
+        break;
     default:
         text = MountStrings::CantMount();
         break;

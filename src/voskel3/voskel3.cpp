@@ -69,6 +69,22 @@ std::string canonical(const std::string& path)
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// path without the slashes at its end ("/" stays).
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The folder path is in ("." for a bare name).
+std::string parentOf(const std::string& path)
+{
+    const std::string trimmed = withoutTrailingSlashes(path);
+    const std::size_t slash = trimmed.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
+}
+
 // The mount point, made when missing and removed again unless the mount
 // succeeds.
 class MountPoint
@@ -81,15 +97,27 @@ public:
             ::rmdir(mPath.c_str());
     }
 
+    // Whether a file system is mounted at the mount point, looked up in the
+    // mount table by the point's resolved parent folder and its own name:
+    // the mounted file system itself is not touched, which a dead sshfs
+    // would fail or block. (A point that is a link, or ends in "." or "..",
+    // is looked up again once prepare() has resolved it whole.)
+    bool mountedByName() const
+    {
+        const std::string trimmed = withoutTrailingSlashes(mPath);
+        const std::string name = trimmed.substr(trimmed.rfind('/') + 1);
+        if (name.empty() || name == "." || name == "..")
+            return false;
+        std::string parent = canonical(parentOf(mPath));
+        if (parent.back() != '/')
+            parent += '/';
+        return mountsAt(parent + name) > 0;
+    }
+
     bool prepare()
     {
         if (!exists(mPath)) {
-            std::string parent = mPath;
-            while (parent.size() > 1 && parent.back() == '/')
-                parent.pop_back();
-            const std::size_t slash = parent.rfind('/');
-            parent = slash == std::string::npos ? "." : slash == 0 ? "/" : parent.substr(0, slash);
-            if (!isDirectory(parent))
+            if (!isDirectory(parentOf(mPath)))
                 return false;
             if (::mkdir(mPath.c_str(), 0755) == 0)
                 mCreated = true;
@@ -130,9 +158,15 @@ std::int32_t mount(const char* userAndHost, const char* remotePath, const char* 
         return VOSKEL3_SSHFS_NOT_FOUND;
 
     MountPoint mountPoint(request.mountPoint);
+    // Never a second mount stacked on the first: sshfs would take the point
+    // over and hide what is mounted there.
+    if (mountPoint.mountedByName())
+        return VOSKEL3_ALREADY_MOUNTED;
     if (!mountPoint.prepare())
         return VOSKEL3_NO_MOUNT_POINT;
     const int mountsBefore = mountsAt(mountPoint.canonicalPath());
+    if (mountsBefore > 0)
+        return VOSKEL3_ALREADY_MOUNTED;
 
     std::vector<std::string> argv{program, request.userAndHost + ":" + request.remotePath,
                                   request.mountPoint};

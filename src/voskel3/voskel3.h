@@ -28,8 +28,10 @@
 // With an empty password ssh runs in batch mode and never prompts.
 //
 // A missing mount point is created when its parent folder exists, and removed
-// again when the mount fails. Nobody can answer a question from ssh here:
-// where the user's ssh configuration sets no host-key policy, unknown hosts
+// again when the mount fails. A mount point at which something is mounted
+// already (an earlier mount of this library among them) is refused before
+// sshfs runs: the mount there is left as it is, nothing is stacked on it. Nobody can answer a
+// question from ssh here: where the user's ssh configuration sets no host-key policy, unknown hosts
 // are accepted (accept-new: a changed key still fails), and where it sets no
 // connect timeout, one of at most 10 s applies; what it does set is kept (see
 // SshDefaults.h). sshfs is ended when the overall deadline passes. ssh's
@@ -56,6 +58,8 @@ enum Voskel3Result : std::int32_t
     VOSKEL3_REFUSED_INPUT = 3,     // quoting bash would read otherwise, an option not accepted,
                                    // a "-" user or host
     VOSKEL3_HOST_KEY_REJECTED = 4, // the server's host key did not verify
+    VOSKEL3_ALREADY_MOUNTED = 5,   // a file system is mounted at the mount point already;
+                                   // sshfs was not run
     VOSKEL3_DEADLINE_PASSED = 124, // sshfs did not finish in time and was ended
     VOSKEL3_SSHFS_NOT_FOUND = 127, // no sshfs program at the path used
     VOSKEL3_CONNECT_FAILED = 255   // the server could not be reached

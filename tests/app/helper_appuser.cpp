@@ -31,7 +31,16 @@
 //                                password (the unmount dialog, then a line
 //                                typed into its console that asks for a
 //                                password: the password dialog)
+//   show                         prints "shown" once the main window shows
+//   await-raise                  once the main window shows, shows a window
+//                                of its own and makes it the active one;
+//                                prints "ready" once the main window is no
+//                                longer active, then "raised" once it is
+//                                active again (a later start asked for it)
 //   wait                         does nothing
+//
+// Steps follow one another when joined by "then" ("register a s u /p then
+// await-raise"): each starts once the one before is done.
 //
 // A message box that shows while the user does their step is answered with
 // OK (the user reads it); one that shows before (at start-up) or after it is
@@ -47,7 +56,6 @@
 #include "panels/ALTCaptionDesktopButton.h"
 #include "panels/AltBGColor_ListBox.h"
 #include "panels/Container_BasicPanel.h"
-#include "platform/gui/WidgetServices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -124,7 +132,7 @@ QWidget* ShownModal()
 class User : public QObject
 {
 public:
-    explicit User(const QStringList& arguments) : mArguments(arguments)
+    User(const QStringList& arguments, QObject* parent) : QObject(parent), mArguments(arguments)
     {
         connect(&mTick, &QTimer::timeout, this, [this] { Look(); });
         mTick.start(20);
@@ -147,10 +155,25 @@ private:
         Window_Main* window = Window_Main::existing();
         if (!window)
             return;
+        if (mStep == Step::Done && mArguments.contains(QLatin1String("then"))) {
+            // The next step.
+            mArguments = mArguments.mid(mArguments.indexOf(QLatin1String("then")) + 1);
+            mStep = Step::WaitForWindow;
+        }
         const QString what = mArguments.value(0);
         const QString id = mArguments.value(1);
         if (what == QLatin1String("mount") || what == QLatin1String("open"))
             return LookWhileOpening(window, what);
+        if (what == QLatin1String("await-raise"))
+            return LookForRaise(window);
+        if (what == QLatin1String("show")) {
+            if (mStep == Step::WaitForWindow && window->isVisible() && window->windowHandle() &&
+                window->windowHandle()->isExposed()) {
+                mStep = Step::Done;
+                Say("shown");
+            }
+            return;
+        }
         const bool removing = what != QLatin1String("register");
         switch (mStep) {
         case Step::WaitForWindow:
@@ -303,6 +326,44 @@ private:
         }
     }
 
+    // The await-raise step: another window is made the active one, and the
+    // main window becomes active again only when something raises it.
+    void LookForRaise(Window_Main* window)
+    {
+        switch (mStep) {
+        case Step::WaitForWindow:
+            if (!window->isVisible() || !window->windowHandle() ||
+                !window->windowHandle()->isExposed())
+                return;
+            if (!mElsewhere) {
+                mElsewhere = new QWidget;
+                mElsewhere->setAttribute(Qt::WA_DeleteOnClose);
+                mElsewhere->setWindowTitle(QStringLiteral("Elsewhere"));
+                mElsewhere->resize(200, 100);
+                mElsewhere->show();
+            }
+            mElsewhere->raise();
+            mElsewhere->activateWindow();
+            mStep = Step::Confirm;
+            return;
+        case Step::Confirm:
+            if (!mElsewhere || !mElsewhere->isActiveWindow() || window->isActiveWindow())
+                return;
+            mStep = Step::WaitForList;
+            Say("ready");
+            return;
+        case Step::WaitForList:
+            if (!window->isActiveWindow())
+                return;
+            mStep = Step::Done;
+            Say("raised");
+            return;
+        case Step::PressOpener:
+        case Step::Done:
+            return;
+        }
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Close || mRefused)
@@ -317,6 +378,7 @@ private:
     QTimer mTick;
     bool mRefused = false;
     QPointer<QMessageBox> mToldBox;
+    QPointer<QWidget> mElsewhere;
     Step mStep = Step::WaitForWindow;
 };
 
@@ -324,8 +386,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    QuillmereApplication application(argc, argv);
-    Platform::install(createPlatform());
-    User user(application.arguments().mid(1));
-    return RunQuillmere(application);
+    // The executable's own start-up: a start that hands over to the copy
+    // running for its data folder ends without a user.
+    return QuillmereMain(argc, argv, [](QuillmereApplication& application) {
+        new User(application.arguments().mid(1), &application);
+    });
 }

@@ -190,6 +190,9 @@ void TestSshfsWrapper::resultCodeMessages_data()
                             "macFUSE) is installed on your operating system. Error Code = 127";
     QTest::newRow("255") << 255
                          << "Connection Failed: Unable to reach the server. Error Code = 255";
+    QTest::newRow("5") << 5
+                       << "Already mounted: a volume is already mounted at this mount point. "
+                          "Error Code = 5";
     QTest::newRow("2") << 2 << "Mount failed. Error Code = 2";
     QTest::newRow("124") << 124 << "Mount failed. Error Code = 124";
     QTest::newRow("-12345") << -12345 << "Mount failed. Error Code = -12345";

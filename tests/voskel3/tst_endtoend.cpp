@@ -35,6 +35,33 @@ QList<pid_t> sshClientsOf(quint16 port)
     }
     return found;
 }
+
+// How many sshfs file systems the kernel's mount table lists at path: the
+// table's own lines, the path written as the table writes it (a blank,
+// tab, line end or backslash as an octal escape).
+int sshfsMountsAt(const QString& path)
+{
+    QByteArray escaped;
+    for (const char c : QFile::encodeName(path)) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
+            escaped +=
+                '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
+        else
+            escaped += c;
+    }
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    int found = 0;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() > 4 && dash > 4 && dash + 1 < fields.size() && fields.at(4) == escaped &&
+            fields.at(dash + 1) == "fuse.sshfs")
+            ++found;
+    }
+    return found;
+}
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -52,6 +79,8 @@ private slots:
     void closedPortIsConnection();
     void missingSshfsIsNotFound();
     void missingParentIsNoMountPoint();
+    void mountPointInUseIsRefused_data();
+    void mountPointInUseIsRefused();
     void hostileOptionRefused_data();
     void hostileOptionRefused();
     void hostKeyChecksStay();
@@ -221,6 +250,67 @@ void TestEndToEnd::missingParentIsNoMountPoint()
     QVERIFY(!QFileInfo::exists(point.section('/', 0, -2)));
 }
 
+void TestEndToEnd::mountPointInUseIsRefused_data()
+{
+    QTest::addColumn<QString>("name");  // the mount point's folder in the volumes folder
+    QTest::addColumn<QString>("again"); // how the second mount names it
+
+    QTest::newRow("the same path") << "served-twice"
+                                   << "same";
+    // The mount table writes these as \040 and \134.
+    QTest::newRow("a blank in the name") << "served twice"
+                                         << "same";
+    QTest::newRow("a backslash in the name") << "served\\040twice"
+                                             << "same";
+    QTest::newRow("with a slash at the end") << "served-slash"
+                                             << "slash";
+    QTest::newRow("through a linked folder") << "served linked"
+                                             << "folder link";
+    QTest::newRow("through a link to it") << "served link"
+                                          << "link";
+}
+
+// Mounting again at a mount point that is mounted is refused before sshfs
+// runs, however the point is spelt, and the mount there stays as it was.
+void TestEndToEnd::mountPointInUseIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, again);
+    const QString point = mSshd.volumesFolder() + "/" + name;
+    QCOMPARE(mount(LoopbackSshd::password(), point), 0);
+    QCOMPARE(sshfsMountsAt(point), 1);
+
+    QString second = point;
+    if (again == "slash") {
+        second += "/";
+    } else if (again == "folder link") {
+        const QString link = mSshd.path("linked-volumes");
+        QFile::remove(link);
+        QVERIFY(QFile::link(mSshd.volumesFolder(), link));
+        second = link + "/" + name;
+    } else if (again == "link") {
+        second = mSshd.path("link to the point");
+        QFile::remove(second);
+        QVERIFY(QFile::link(point, second));
+    }
+    QCOMPARE(mount(LoopbackSshd::password(), second), 5);
+    QCOMPARE(sshfsMountsAt(point), 1);
+
+    // The first mount still serves the folder, both ways.
+    const QString file = "written to " + name + ".txt";
+    {
+        QFile through(point + "/" + file);
+        QVERIFY2(through.open(QIODevice::WriteOnly), qPrintable(through.errorString()));
+        QCOMPARE(through.write("still there\n"), 12);
+    }
+    QCOMPARE(LoopbackSshd::readAll(mSshd.servedFolder() + "/" + file), QString("still there\n"));
+    QVERIFY(QDir(point).entryList().contains(file));
+
+    QCOMPARE(LoopbackSshd::run("fusermount3", {"-u", point}), QString());
+    QCOMPARE(sshfsMountsAt(point), 0);
+    QVERIFY(QDir().rmdir(point));
+}
+
 void TestEndToEnd::hostileOptionRefused_data()
 {
     // "%1" stands for the canary file, "%2" for a script that creates it.
@@ -322,6 +412,14 @@ void TestEndToEnd::wrapperMountsWithTrimmedPassword()
     wrapper.DoMount();
     QCOMPARE(fake.messageBox.shown, QStringList());
     QVERIFY(LoopbackSshd::isMounted(point));
+
+    // Mount It again: refused, and said so; the mount stays, once.
+    wrapper.DoMount();
+    QCOMPARE(fake.messageBox.shown,
+             QStringList{"Already mounted: a volume is already mounted at this mount point. "
+                         "Error Code = 5"});
+    QCOMPARE(sshfsMountsAt(point), 1);
+    fake.messageBox.shown.clear();
     QCOMPARE(LoopbackSshd::run("fusermount3", {"-u", point}), QString());
 
     typed = QStringLiteral("wrong");

@@ -77,7 +77,7 @@ std::unique_ptr<Platform> createPlatform()
     p->clipboard = std::make_unique<DesktopClipboard>();
     p->clock = std::make_unique<SystemClock>();
     p->environment = std::make_unique<ProcessEnvironment>();
-    p->folders = std::make_unique<DesktopFolders>();
+    p->folders = createFolders();
     p->appearance = std::make_unique<PaletteAppearance>();
     p->icons = std::make_unique<StyleIcons>();
     p->displays = std::make_unique<GuiDisplays>();
@@ -96,4 +96,9 @@ std::unique_ptr<Platform> createPlatform()
         QDir(QCoreApplication::applicationDirPath()).filePath(StandInNetworkTools::ProgramName()));
 #endif
     return p;
+}
+
+std::unique_ptr<FolderService> createFolders()
+{
+    return std::make_unique<DesktopFolders>();
 }

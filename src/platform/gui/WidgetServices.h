@@ -33,3 +33,5 @@ public:
 
 // The platform of the running program (Linux or macOS).
 std::unique_ptr<Platform> createPlatform();
+// Its folders alone: usable before the application object exists.
+std::unique_ptr<FolderService> createFolders();
