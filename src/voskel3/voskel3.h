@@ -30,10 +30,11 @@
 // A missing mount point is created when its parent folder exists, and removed
 // again when the mount fails. A mount point at which something is mounted
 // already (an earlier mount of this library among them) is refused before
-// sshfs runs: the mount there is left as it is, nothing is stacked on it. Nobody can answer a
-// question from ssh here: where the user's ssh configuration sets no host-key policy, unknown hosts
-// are accepted (accept-new: a changed key still fails), and where it sets no
-// connect timeout, one of at most 10 s applies; what it does set is kept (see
+// sshfs runs: the mount there is left as it is, nothing is stacked on it.
+// Nobody can answer a question from ssh here: where the user's ssh
+// configuration sets no host-key policy, unknown hosts are accepted
+// (accept-new: a changed key still fails), and where it sets no connect
+// timeout, one of at most 10 s applies; what it does set is kept (see
 // SshDefaults.h). sshfs is ended when the overall deadline passes. ssh's
 // messages name the cause of a failure (see Outcome.h).
 //
