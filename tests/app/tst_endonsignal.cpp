@@ -30,14 +30,6 @@ QList<ServerInfo> ThreeServers()
             MakeServer("gamma", "cid", "gamma.example", "/srv/c")};
 }
 
-QStringList Ids(const QList<ServerInfo>& servers)
-{
-    QStringList ids;
-    for (const ServerInfo& s : servers)
-        ids << s.mIdentification;
-    return ids;
-}
-
 } // namespace
 
 class TestEndOnSignal : public QObject

@@ -25,14 +25,6 @@
 
 namespace {
 
-QStringList Ids(const QList<ServerInfo>& servers)
-{
-    QStringList ids;
-    for (const ServerInfo& s : servers)
-        ids << s.mIdentification;
-    return ids;
-}
-
 // Where a start finds its data: a home, and the data folder when it is not
 // the home's own.
 struct Place

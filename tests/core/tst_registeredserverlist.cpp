@@ -22,14 +22,6 @@ QList<ServerInfo> Servers(const QStringList& ids)
     return servers;
 }
 
-QStringList Ids(const QList<ServerInfo>& servers)
-{
-    QStringList ids;
-    for (const ServerInfo& s : servers)
-        ids << s.mIdentification;
-    return ids;
-}
-
 // The store folder of the fake platform and what lies in it: each file's
 // name and the identifiers it holds, "(none)" when it holds no entries.
 class Store

@@ -3,6 +3,9 @@
 
 #include "core/ServerInfo.h"
 
+#include <QList>
+#include <QStringList>
+
 inline ServerInfo MakeServer(const QString& id, const QString& user, const QString& address,
                              const QString& dir, const QString& icon = QString())
 {
@@ -13,4 +16,13 @@ inline ServerInfo MakeServer(const QString& id, const QString& user, const QStri
     s.mDirectoryPath = dir;
     s.mIconFilePath = icon;
     return s;
+}
+
+// The identifiers of servers, in order.
+inline QStringList Ids(const QList<ServerInfo>& servers)
+{
+    QStringList ids;
+    for (const ServerInfo& s : servers)
+        ids << s.mIdentification;
+    return ids;
 }
