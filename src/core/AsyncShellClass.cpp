@@ -112,9 +112,9 @@ bool AsyncShellClass::TypedLineGone()
         // first. A job that holds the terminal may never read them: what
         // was left is left then.
         return ForegroundProcessGroup() != PID();
-    case Discard::JobHoldsTerminal:
-        // What the job has not read goes. The shell's own line is thrown
-        // away before the next request, as ever.
+    case Discard::CommandRuns:
+        // What the command has not read goes. The shell's own line is
+        // thrown away before the next request, as ever.
         DiscardUnreadInput();
         return true;
     }
@@ -261,9 +261,9 @@ AsyncShellClass::Discard AsyncShellClass::DiscardTyped()
         mKeysTyped = false;
         mDiscardSent = true;
         return Discard::Wait;
+    case LineDiscard::Busy:
+        return Discard::CommandRuns;
     case LineDiscard::NotNow:
-        if (ForegroundProcessGroup() != PID())
-            return Discard::JobHoldsTerminal;
         return Discard::Wait; // the shell is still starting
     case LineDiscard::Never:
         break;
@@ -275,7 +275,7 @@ AsyncShellClass::Discard AsyncShellClass::DiscardTyped()
 bool AsyncShellClass::LineClear()
 {
     const Discard step = DiscardTyped();
-    if (step == Discard::JobHoldsTerminal)
+    if (step == Discard::CommandRuns)
         NoteWaiting(true);
     return step == Discard::Gone;
 }

@@ -24,10 +24,11 @@
 // request is written, that is thrown away (ShellProcess::DiscardShellLine),
 // so that the request runs exactly as written, never glued to what was left
 // nor run after it: the request waits until the keys have settled, the
-// requests written before have been read, the shell itself holds the
-// terminal (not a job it runs) and has taken the discard, one tick or more.
-// While a job it runs holds the terminal, the request waits
-// (RequestWaitsForProgram) until the job has ended; RequestWritten tells
+// requests written before have been read, the shell waits at its prompt
+// (ShellProcess::ShellAtPrompt) and has taken the discard, one tick or more.
+// While a command runs (a job holds the terminal, or the shell itself runs
+// a builtin, a loop or a function), the request waits
+// (RequestWaitsForProgram) until the command has ended; RequestWritten tells
 // when a request has gone out.
 //
 // When the console the keys were typed into closes, what they left is
@@ -74,13 +75,11 @@ public:
     // Interactive mode: throws away what keys typed so far left unfinished
     // in the shell's line editor, as it is before a request (the keys must
     // settle, earlier requests be read; a discard shows as ^C and a new
-    // prompt); what a job holding the terminal has not read of them is
-    // dropped at once. Keys typed meanwhile wait, and then go on.
+    // prompt); what a running command has not read of them is dropped at
+    // once. Keys typed meanwhile wait, and then go on.
     void DiscardTypedLine();
-    // Whether a DiscardTypedLine is under way.
-    bool DiscardingTypedLine() const { return mTypedLineDiscard; }
     // The number of the request at the queue's front when it waits because a
-    // job started in the shell holds the terminal, else 0.
+    // command runs in the shell, else 0.
     quint64 RequestWaitingForProgram() const { return mWaitingForProgram; }
     // How long after the last key typed a discard waits: a line editor
     // waits a while (bash's half a second) to tell a lone Escape from the
@@ -136,16 +135,16 @@ private:
     // nothing is left; else what it waits for.
     enum class Discard
     {
-        Wait,             // keys to settle, an answer, the shell to take a discard
-        Gone,             // nothing typed is left
-        RequestsUnread,   // requests written before are still unread
-        JobHoldsTerminal, // a job started in the shell holds the terminal
+        Wait,           // keys to settle, an answer, the shell to take a discard
+        Gone,           // nothing typed is left
+        RequestsUnread, // requests written before are still unread
+        CommandRuns,    // a job holds the terminal, or the shell runs a command
     };
     Discard DiscardTyped();
     // One step of DiscardTypedLine; true once it is done.
     bool TypedLineGone();
-    // Notes that the front request waits for the shell's line (for a job
-    // that holds the terminal, or not).
+    // Notes that the front request waits for the shell's line (for a
+    // command that runs, or not).
     void NoteWaiting(bool forProgram);
 
     QString mPassedCmdLine;

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -14,42 +16,49 @@ const QString AnswerFile = QStringLiteral("answer");
 const QString WritingFile = QStringLiteral("writing");
 const QString ShellFile = QStringLiteral("shell");
 
-// The shell's side. Run before each prompt; quick when no answer is
-// outstanding (one test for a file). Otherwise: the report begins, and once
-// it shows the answer is looked for again (an answer settled before that
-// point is not the shell's to read away; see End); then the terminal is read
-// (without echo, whole characters, a few milliseconds at a time) while the
-// application is still writing and once more after that; `read -t 0` first
-// makes bytes just written reach the terminal's input. Whatever the user has
-// set in the shell, it runs the same: its options are its own while it runs
-// (`local -`: no errexit, nounset, noclobber or xtrace), every command goes
-// through `builtin` with a quoted first word (no alias, no function of the
-// same name), and its trace and errors go nowhere. "$?" of the user's last
-// command is kept by bash around PROMPT_COMMAND.
-const char* const Hook = R"({ __quillmere_answer_guard() {
-\builtin local -
-\builtin set +euxCvn
-\builtin local d=%1 id='' junk='' n=0 turns=0
-\builtin test -e "$d/answer" || \builtin return 0
-IFS= \builtin read -r id < "$d/answer" || \builtin return 0
-\builtin printf '%s\n' "$id" >| "$d/shell"
-if ! \builtin test -e "$d/answer"; then
-\builtin printf '%s 0\n' "$id" >| "$d/shell"
-\builtin return 0
-fi
-while \builtin test -e "$d/writing" && \builtin test "$turns" -lt 400; do
-turns=$(( turns + 1 ))
+// The shell's side, in two steps.
+//
+// In the interactive shell, before each prompt: the answer file is opened
+// as a redirection of a call to a function of the guard's own. No answer,
+// no file: the redirection fails, nothing runs and nothing is started. An
+// answer: the function runs a fresh bash that does the work. Nothing there
+// depends on what the user has set in the shell: no builtin is called (a
+// disabled or replaced one can't stop it), no variable is read (a read-only
+// one or `set -u` can't), no word looks like an assignment (`set -k`), the
+// program's path is quoted (no alias, function or PATH finds another one),
+// and the `||` keeps a failure from ending the shell under errexit. The
+// braces send its trace and errors nowhere. "$?" of the user's last command
+// is kept by bash around PROMPT_COMMAND.
+const char* const Hook = "{ __quillmere_answer_guard() { __quillmere_answer_guard=$(%1 -i %2 "
+                         "--norc --noprofile -c %3 quillmere-answer-guard %4); }; "
+                         "__quillmere_answer_guard 3<%5 || __quillmere_answer_guard=; } "
+                         "2>/dev/null";
+
+// The fresh bash, with an empty environment (no exported function, option
+// or start-up file of the user's): the report begins, and once it shows
+// the answer is looked for again (an answer settled before that point is
+// not the shell's to read away; see End); then the terminal is read
+// (without echo, a few milliseconds at a time) while the application is
+// still writing and once more after that; `read -t 0` first makes bytes
+// just written reach the terminal's input. A report that can't be written
+// does not stop the reading: what an answer left never reaches the shell.
+const char* const Clearer = R"(d=$1
+IFS= read -r id < "$d/answer" || exit 0
+printf '%s\n' "$id" > "$d/shell"
+[ -e "$d/answer" ] || { printf '%s 0\n' "$id" > "$d/shell"; exit 0; }
+n=0 turns=0
+while [ -e "$d/writing" ] && [ "$turns" -lt 400 ]; do
+turns=$((turns + 1))
 junk=''
-IFS= \builtin read -r -s -N 65536 -t 0.005 junk
-n=$(( n + ${#junk} ))
+IFS= read -r -s -N 65536 -t 0.005 junk
+n=$((n + ${#junk}))
 done
-\builtin read -t 0
+read -t 0
 junk=''
-IFS= \builtin read -r -s -N 65536 -t 0.01 junk
-n=$(( n + ${#junk} ))
-\builtin printf '%s %s\n' "$id" "$n" >| "$d/shell"
-\builtin return 0
-}; __quillmere_answer_guard; } 2>/dev/null)";
+IFS= read -r -s -N 65536 -t 0.01 junk
+n=$((n + ${#junk}))
+printf '%s %s\n' "$id" "$n" > "$d/shell"
+exit 0)";
 
 // Writes text to file whole or not at all (the shell may read it at any time).
 bool writeWhole(const QString& folder, const QString& name, const QByteArray& text)
@@ -84,11 +93,16 @@ QString AnswerGuard::Folder() const
     return Usable() ? mFolder->path() : QString();
 }
 
-QString AnswerGuard::PromptCommand() const
+QString AnswerGuard::PromptCommand(const QString& bash) const
 {
-    if (!Usable())
+    const QString env = QStandardPaths::findExecutable(QStringLiteral("env"));
+    if (!Usable() || env.isEmpty() || !QFileInfo(bash).isAbsolute())
         return {};
-    return QString::fromLatin1(Hook).arg(ShellQuote::quote(mFolder->path()));
+    const QString folder = mFolder->path();
+    return QString::fromLatin1(Hook).arg(ShellQuote::quote(env), ShellQuote::quote(bash),
+                                         ShellQuote::quote(QString::fromLatin1(Clearer)),
+                                         ShellQuote::quote(folder),
+                                         ShellQuote::quote(folder + QLatin1Char('/') + AnswerFile));
 }
 
 quint64 AnswerGuard::Begin()

@@ -44,10 +44,10 @@ public:
     // The folder the guard and the shell share.
     QString Folder() const;
 
-    // The value for bash's PROMPT_COMMAND (empty when not usable). It prints
-    // nothing and leaves no variables behind; a function named
-    // __quillmere_answer_guard is (re)defined each time.
-    QString PromptCommand() const;
+    // The value for PROMPT_COMMAND of the bash at path bash (empty when not
+    // usable). It prints nothing; a function and a variable named
+    // __quillmere_answer_guard are (re)defined each time.
+    QString PromptCommand(const QString& bash) const;
 
     // An answer is about to be looked at and written: returns its number
     // (0 when not usable). Any report of an earlier answer is dropped.

@@ -52,6 +52,14 @@ public:
     // echo off and line mode on (false without a terminal). An idle line
     // editor has echo off too, but reads key by key.
     virtual bool ReadsHiddenLine() const { return false; }
+    // Whether the terminal is set as a line editor sets it: line mode and
+    // echo off, and a carriage return kept apart from a line feed (false
+    // without a terminal). A program's read of a password or of single
+    // keys leaves the last one on.
+    virtual bool LineEditorModes() const { return false; }
+    // What the process itself (its main thread) waits in now with its
+    // terminal (see TerminalReaders::MainThreadWait; Other without one).
+    virtual TerminalReaders::Wait ProcessWait() const { return {}; }
     // Whether a process of the terminal's foreground group waits in a read
     // of the terminal now (see TerminalReaders; Nobody without a terminal).
     virtual TerminalReaders::Reader ForegroundReading() const

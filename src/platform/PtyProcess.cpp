@@ -310,6 +310,22 @@ bool PtyProcess::ReadsHiddenLine() const
     return !(modes.c_lflag & ECHO) && (modes.c_lflag & ICANON);
 }
 
+bool PtyProcess::LineEditorModes() const
+{
+    struct termios modes = {};
+    if (mMaster < 0 || ::tcgetattr(mMaster, &modes) != 0)
+        return false;
+    return !(modes.c_lflag & (ICANON | ECHO)) && !(modes.c_iflag & ICRNL);
+}
+
+TerminalReaders::Wait PtyProcess::ProcessWait() const
+{
+    struct stat terminal = {};
+    if (mPid <= 0 || mSlave < 0 || ::fstat(mSlave, &terminal) != 0)
+        return {};
+    return TerminalReaders::MainThreadWait(mPid, terminal.st_rdev);
+}
+
 TerminalReaders::Reader PtyProcess::ForegroundReading() const
 {
     struct stat terminal = {};

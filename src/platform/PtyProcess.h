@@ -35,6 +35,8 @@ public:
     qint64 ForegroundGroup() const override;
     bool ReadsHiddenLine() const override;
     TerminalReaders::Reader ForegroundReading() const override;
+    bool LineEditorModes() const override;
+    TerminalReaders::Wait ProcessWait() const override;
 
 private:
     void Read();

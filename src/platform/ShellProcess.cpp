@@ -77,14 +77,39 @@ ShellProcess::LineDiscard ShellProcess::DiscardShellLine()
     if (mMode != Interactive || shell <= 0 || ForegroundProcessGroup() == 0)
         return LineDiscard::Never;
     if (ForegroundProcessGroup() != shell)
-        return LineDiscard::NotNow;
+        return LineDiscard::Busy;
     const ProcStat::SignalSets signalSets = ProcStat::Signals(shell);
     if (!signalSets.known || (signalSets.ignored & interruptBit))
         return LineDiscard::Never;
     if (!(signalSets.caught & interruptBit))
         return LineDiscard::NotNow;
+    if (!ShellAtPrompt())
+        return LineDiscard::Busy;
     DiscardUnreadInput();
     return ::kill(static_cast<pid_t>(shell), SIGINT) == 0 ? LineDiscard::Sent : LineDiscard::Never;
+}
+
+// bash waits for a key in select, with the terminal set by its line editor;
+// without a line editor (set +o emacs +o vi) it reads its command lines
+// itself, 1024 bytes at a time, where its read builtin asks for one byte or
+// for 4096. Anything else is a command at work: a builtin that reads the
+// terminal, a loop, a function, a wait for a job.
+bool ShellProcess::ShellAtPrompt() const
+{
+    constexpr qulonglong OwnLineRead = 1024;
+    const qint64 shell = PID();
+    if (mMode != Interactive || !mChannel || shell <= 0 || ForegroundProcessGroup() != shell)
+        return false;
+    const TerminalReaders::Wait wait = mChannel->ProcessWait();
+    switch (wait.kind) {
+    case TerminalReaders::Wait::Select:
+        return mChannel->LineEditorModes();
+    case TerminalReaders::Wait::Read:
+        return wait.count == OwnLineRead && !mChannel->LineEditorModes();
+    case TerminalReaders::Wait::Other:
+        break;
+    }
+    return false;
 }
 
 bool ShellProcess::ShellLineDiscarded() const
@@ -184,8 +209,9 @@ void ShellProcess::StartTerminal(const QString& commandLine)
         // the shell reads its next command line.
         if (!mAnswerGuard)
             mAnswerGuard = std::make_unique<AnswerGuard>();
-        if (mAnswerGuard->Usable()) {
-            env.insert(QStringLiteral("PROMPT_COMMAND"), mAnswerGuard->PromptCommand());
+        const QString hook = mAnswerGuard->PromptCommand(program);
+        if (!hook.isEmpty()) {
+            env.insert(QStringLiteral("PROMPT_COMMAND"), hook);
             mGuarded = true;
         }
     }

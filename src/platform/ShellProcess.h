@@ -118,17 +118,24 @@ public:
     // unfinished line, a continuation line, a search, a pending prefix or
     // quoted insert) as the interrupt key does at its prompt: the input it
     // has not read is dropped and the shell is sent SIGINT. Done only while
-    // the shell itself holds the terminal's foreground and catches SIGINT:
-    // NotNow while a job holds the terminal or the shell is still starting
-    // (SIGINT would end it), Never when it ignores SIGINT or there is no
-    // terminal.
+    // the shell waits at its prompt (ShellAtPrompt) and catches SIGINT:
+    // Busy while a command runs (a job holds the terminal, or the shell
+    // itself runs a builtin, a loop or a function: SIGINT would end it),
+    // NotNow while the shell is still starting, Never when it ignores SIGINT
+    // or there is no terminal.
     enum class LineDiscard
     {
         Sent,
+        Busy,
         NotNow,
         Never,
     };
     LineDiscard DiscardShellLine();
+    // Interactive bash: whether it waits at its prompt (or a continuation
+    // prompt) for a command line, in its line editor or without one, rather
+    // than running a command of its own or waiting for a job. Its read
+    // builtin with -e uses the line editor too and counts as the prompt.
+    bool ShellAtPrompt() const;
     // Whether the shell has taken the last discard: no SIGINT waits for it,
     // and it holds the terminal and sleeps (waits for its next line).
     bool ShellLineDiscarded() const;

@@ -41,6 +41,37 @@ bool isRead(long call)
     }
 }
 
+bool isSelect(long call)
+{
+    switch (call) {
+#ifdef SYS_select
+    case SYS_select:
+#endif
+#ifdef SYS_poll
+    case SYS_poll:
+#endif
+    case SYS_pselect6:
+    case SYS_ppoll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether descriptor fd of process pid is the terminal (the process's own
+// terminal, /dev/tty, counts as the terminal of its group). known is false
+// when that can't be seen.
+bool isTerminal(qint64 pid, qulonglong fd, dev_t terminal, bool& known)
+{
+    struct stat target = {};
+    known = ::stat(QFile::encodeName(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd)).constData(),
+                   &target) == 0;
+    if (!known || !S_ISCHR(target.st_mode))
+        return false;
+    const bool controlling = ::major(target.st_rdev) == 5 && ::minor(target.st_rdev) == 0;
+    return target.st_rdev == terminal || controlling;
+}
+
 // What one thread of process pid does with the terminal.
 Reader threadReading(qint64 pid, const QString& task, dev_t terminal)
 {
@@ -66,15 +97,11 @@ Reader threadReading(qint64 pid, const QString& task, dev_t terminal)
     const qulonglong fd = words.at(1).toULongLong(&hex, 16);
     if (!hex)
         return Reader::Nobody;
-    struct stat target = {};
-    if (::stat(QFile::encodeName(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd)).constData(),
-               &target) != 0)
+    bool known = false;
+    const bool reads = isTerminal(pid, fd, terminal, known);
+    if (!known)
         return Reader::MayRead; // closed to us, or gone while we looked
-    if (!S_ISCHR(target.st_mode))
-        return Reader::Nobody;
-    // The process's own terminal is the terminal of its group.
-    const bool controlling = ::major(target.st_rdev) == 5 && ::minor(target.st_rdev) == 0;
-    return target.st_rdev == terminal || controlling ? Reader::Reads : Reader::Nobody;
+    return reads ? Reader::Reads : Reader::Nobody;
 }
 
 } // namespace
@@ -98,6 +125,33 @@ Reader GroupReading(qint64 group, dev_t terminal)
         }
     }
     return seen;
+}
+
+Wait MainThreadWait(qint64 pid, dev_t terminal)
+{
+    const QString task = QStringLiteral("/proc/%1/task/%1").arg(pid);
+    const QList<QByteArray> fields = ProcStat::Fields(task + QStringLiteral("/stat"));
+    if (fields.isEmpty() || fields.first() != "S")
+        return {};
+    const QList<QByteArray> words =
+        readProcFile(task + QStringLiteral("/syscall")).trimmed().split(' ');
+    bool number = false;
+    const long call = words.first().toLong(&number);
+    if (!number || call < 0 || words.size() < 4)
+        return {};
+    bool hex = false;
+    const qulonglong first = words.at(1).toULongLong(&hex, 16);
+    bool known = false;
+    if (hex && isRead(call) && isTerminal(pid, first, terminal, known)) {
+        bool counted = false;
+        const qulonglong count = words.at(3).toULongLong(&counted, 16);
+        return {Wait::Read, counted ? count : 0};
+    }
+    // select's and poll's first word is the count of descriptors (for
+    // select, the highest one plus one): a single one, descriptor 0.
+    if (hex && isSelect(call) && first == 1 && isTerminal(pid, 0, terminal, known))
+        return {Wait::Select, 0};
+    return {};
 }
 
 namespace Testing {

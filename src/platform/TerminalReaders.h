@@ -30,6 +30,24 @@ enum class Reader
 // thread that waits in poll or select is no reader.
 Reader GroupReading(qint64 group, dev_t terminal);
 
+// What the main thread of process pid waits in now with the terminal whose
+// device number is `terminal`: a read of it (and how many bytes it asks
+// for), or a select or poll for one descriptor, its standard input, when
+// that is the terminal. Meant for a process of the caller's own: it is
+// never taken as closed to us.
+struct Wait
+{
+    enum Kind
+    {
+        Other,  // running, or waiting for anything else
+        Read,   // in a read of the terminal
+        Select, // in select or poll for the terminal alone
+    };
+    Kind kind = Other;
+    qulonglong count = 0; // what a read asks for
+};
+Wait MainThreadWait(qint64 pid, dev_t terminal);
+
 // For tests: every process looked at is closed, as a set-user-ID program of
 // another user is to a normal user.
 namespace Testing {

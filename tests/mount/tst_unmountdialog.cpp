@@ -93,6 +93,8 @@ private slots:
     void unfinishedLineGoesWhenTheDialogCloses_data();
     void unfinishedLineGoesWhenTheDialogCloses();
     void umountLineWaitsForTheProgramInTheConsole();
+    void umountLineWaitsForACommandOfTheShell_data();
+    void umountLineWaitsForACommandOfTheShell();
     void consoleShowsPlainText_data();
     void consoleShowsPlainText();
     void longLinesShowWholeInBoundedPieces_data();
@@ -610,25 +612,40 @@ void TestUnmountDialog::passwordReachesOnlyAProgramThatReads_data()
     // back, and a partly read one leaves nothing to the shell.
     const QString readsPart =
         "stty -echo; env printf '%s%s: ' Pass word; dd bs=4 count=1 of=got status=none";
-    const QList<std::pair<const char*, QString>> userSettings = {
-        {"noclobber", "set -C"},
-        {"errexit, nounset, pipefail", "set -eu -o pipefail"},
-        {"xtrace and verbose", "set -xv"},
+    // Under set -k the words of dd's line would be assignments.
+    const QString headReadsPart = "stty -echo; env printf '%s%s: ' Pass word; head -c 4 > got";
+    struct UserSetting
+    {
+        const char* name;
+        QString setting;
+        QString partReader;
+    };
+    const QList<UserSetting> userSettings = {
+        {"noclobber", "set -C", readsPart},
+        {"errexit, nounset, pipefail", "set -eu -o pipefail", readsPart},
+        {"xtrace and verbose", "set -xv", readsPart},
         {"aliases named like its commands",
          "alias builtin=false read=false printf=false test=false local=false set=false "
-         "return=false '[['=false"},
+         "return=false '[['=false",
+         readsPart},
         {"functions named like its commands",
          "read() { return 1; }; printf() { return 1; }; test() { return 1; }; "
-         "local() { return 1; }; set() { return 1; }"},
+         "local() { return 1; }; set() { return 1; }",
+         readsPart},
+        {"a function named builtin", "builtin() { return 0; }", readsPart},
+        {"keyword assignments anywhere", "set -k", headReadsPart},
+        {"its commands disabled", "enable -n test read printf local set return builtin", readsPart},
+        {"read-only variables named like its own",
+         "readonly d=/nonexistent id=x n=1 turns=1 junk=x IFS=$' \\t\\n'", readsPart},
     };
-    for (const auto& [name, setting] : userSettings) {
-        QTest::newRow(qPrintable(QStringLiteral("%1: a program reads it whole").arg(name)))
-            << setting + "; " + readSecret << false << QString() << "s3cret" << QString()
+    for (const UserSetting& user : userSettings) {
+        QTest::newRow(qPrintable(QStringLiteral("%1: a program reads it whole").arg(user.name)))
+            << user.setting + "; " + readSecret << false << QString() << "s3cret" << QString()
             << QByteArray("s3cret") << QString() << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1: a program reads part of it").arg(name)))
-            << setting + "; " + readsPart << false << QString() << "abcd touch GATE_CANARY"
-            << QString() << QByteArray("abcd") << Window_CliantPasswordDialog::TakenBackNotice()
-            << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1: a program reads part of it").arg(user.name)))
+            << user.setting + "; " + user.partReader << false << QString()
+            << "abcd touch GATE_CANARY" << QString() << QByteArray("abcd")
+            << Window_CliantPasswordDialog::TakenBackNotice() << false;
     }
     // A pasted second line would run as a command after the first answered.
     QTest::newRow("line feed in the answer")
@@ -966,16 +983,20 @@ void TypeKeys(ConsoleTextArea* console, const QString& keys)
 // named, its line first, and the rest only once it holds the terminal (keys
 // typed earlier would reach the shell's line editor, not the program).
 void TypeKeysForProgram(ConsoleTextArea* console, QString keys,
-                        const QStringList& programs = {QStringLiteral("cat"),
-                                                       QStringLiteral("sed s/^/GOT:/")})
+                        const QStringList& programs = {
+                            QStringLiteral("cat"), QStringLiteral("sed s/^/GOT:/"),
+                            QStringLiteral("while read -r l; do echo \"GOT:$l\"; done")})
 {
     for (const QString& program : programs) {
         const QString line = program + QLatin1Char('\n');
         if (!keys.startsWith(line))
             continue;
         TypeKeys(console, line);
+        // A program holds the terminal, or the shell itself reads it.
         QTRY_VERIFY_WITH_TIMEOUT(
-            Globals::mAsyncShell->ForegroundProcessGroup() != Globals::mAsyncShell->PID(), Wait);
+            Globals::mAsyncShell->ForegroundProcessGroup() != Globals::mAsyncShell->PID() ||
+                Globals::mAsyncShell->ForegroundReading() == TerminalReaders::Reader::Reads,
+            Wait);
         keys.remove(0, line.size());
         break;
     }
@@ -1011,6 +1032,12 @@ void TestUnmountDialog::applicationCommandsRunExactlyWhateverTheConsoleHolds_dat
     QTest::newRow("an open quote, then a queued command") << "touch LEFT_CANARY \"x\n"
                                                           << true << QString();
     QTest::newRow("a here-document") << "cat <<STOP >LEFT_CANARY\nline\n" << false << QString();
+    // Without a line editor the shell reads its lines whole.
+    QTest::newRow("no line editor, an unfinished word")
+        << "set +o emacs +o vi\ntouch LEFT_CANARY" << false << QString();
+    QTest::newRow("no line editor, an open quote continued on the next line")
+        << "set +o emacs +o vi\ntouch LEFT_CANARY \"x\n"
+        << false << QString();
     // A program started in the console holds the terminal and reads it: the
     // umount line waits until it has ended (Return hands it the unfinished
     // line, Ctrl+D then ends its input).
@@ -1075,6 +1102,11 @@ void TestUnmountDialog::unfinishedLineGoesWhenTheDialogCloses_data()
     // the unfinished line goes; the program goes on.
     QTest::newRow("a program reads the terminal")
         << "sed s/^/GOT:/\nabc" << true << "xyz\n\x04touch KEPT_AFTER\n"
+        << "GOT:xyz"
+        << "GOT:abc";
+    // The same for the shell's own read.
+    QTest::newRow("the shell's read reads the terminal")
+        << "while read -r l; do echo \"GOT:$l\"; done\nabc" << true << "xyz\n\x04touch KEPT_AFTER\n"
         << "GOT:xyz"
         << "GOT:abc";
 }
@@ -1144,6 +1176,85 @@ void TestUnmountDialog::umountLineWaitsForTheProgramInTheConsole()
                               Wait);
     QCOMPARE(FileBytes(record).split('\0'), (QList<QByteArray>{"--", QFile::encodeName(path), ""}));
     QVERIFY2(lines().contains(command), qPrintable(console->toPlainText()));
+    QVERIFY(mDialog->Button_Unmount()->isEnabled());
+}
+
+// The shell itself runs the command (a builtin that reads the terminal, a
+// loop, a wait): it holds the terminal as a program would, and UnMount's
+// line waits for it as for a program; interrupting it would end the
+// command halfway.
+void TestUnmountDialog::umountLineWaitsForACommandOfTheShell_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("typedBefore"); // once the command runs
+    QTest::addColumn<QString>("file");        // what the command writes
+    QTest::addColumn<QByteArray>("before");   // there before it ends
+    QTest::addColumn<QString>("typedToEnd");  // empty: the FIFO "hold" is opened
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("a loop that reads the terminal")
+        << "while read -r l; do echo \"$l\" >> wl; done; echo END >> wl"
+        << "one\n"
+        << "wl" << QByteArray("one\n") << "\x04" << QByteArray("one\nEND\n");
+    QTest::newRow("a lone read") << "read x; echo \"X=[$x]\" > f" << QString() << "f"
+                                 << QByteArray() << "two\n"
+                                 << QByteArray("X=[two]\n");
+    QTest::newRow("a wait for a job in the background")
+        << "cat hold > /dev/null & wait; echo END > f" << QString() << "f" << QByteArray()
+        << QString() << QByteArray("END\n");
+}
+
+void TestUnmountDialog::umountLineWaitsForACommandOfTheShell()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, typedBefore);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, typedToEnd);
+    QFETCH(QByteArray, after);
+    const QByteArray hold = QFile::encodeName(mLab->path() + "/hold");
+    QCOMPARE(::mkfifo(hold.constData(), 0600), 0);
+    StartShell(mLab->path(), LabBin());
+    const QString path = Volume("data");
+    Open();
+    ConsoleTextArea* console = mDialog->TextArea_console();
+    QVERIFY(ConsoleReached(console, "BEFORE_KEYS"));
+    const QString written = mLab->path() + "/" + file;
+    TypeKeys(console, command + "\n" + typedBefore);
+    if (!before.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(FileBytes(written), before, Wait);
+    // The shell runs the command (in its read, where it reads the terminal),
+    // not its line editor.
+    const bool reads = !typedToEnd.isEmpty();
+    const auto inCommand = [reads] {
+        AsyncShellClass* shell = Globals::mAsyncShell.get();
+        return shell->ForegroundProcessGroup() == shell->PID() && !shell->ShellAtPrompt() &&
+               (!reads || shell->ForegroundReading() == TerminalReaders::Reader::Reads);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(inCommand(), Wait);
+
+    const QString umount = UnmountCommand::ForNativePath(QFile::encodeName(path));
+    Choose(Row("data"));
+    QTest::mouseClick(mDialog->Button_Unmount(), Qt::LeftButton);
+    const auto lines = [console] { return console->toPlainText().split(QLatin1Char('\n')); };
+    QTRY_VERIFY2_WITH_TIMEOUT(lines().contains(Window_UnMountDialog::WaitsNotice()),
+                              qPrintable(console->toPlainText()), Wait);
+    QVERIFY(!mDialog->Button_Unmount()->isEnabled());
+    const QString record = mLab->path() + "/umount-args";
+    QVERIFY(!QFile::exists(record));
+    QCOMPARE(FileBytes(written), before);
+
+    FifoRelease release(hold);
+    if (typedToEnd.isEmpty()) {
+        release.Release();
+        QTRY_VERIFY_WITH_TIMEOUT(release.Released(), Wait);
+    } else {
+        TypeKeys(console, typedToEnd);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), Wait);
+    QCOMPARE(FileBytes(written), after);
+    QVERIFY(ConsoleReached(console, "AFTER_UMOUNT"));
+    QCOMPARE(FileBytes(record).split('\0'), (QList<QByteArray>{"--", QFile::encodeName(path), ""}));
+    QVERIFY2(lines().contains(umount), qPrintable(console->toPlainText()));
     QVERIFY(mDialog->Button_Unmount()->isEnabled());
 }
 
