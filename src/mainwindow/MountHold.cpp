@@ -1,29 +1,32 @@
 #include "mainwindow/MountHold.h"
 
-#include "platform/gui/InputHold.h"
+#include <QApplication>
 
 #include <utility>
 
 MountHold::MountHold() = default;
 
-MountHold::~MountHold() = default;
+MountHold::~MountHold()
+{
+    if (mBusy)
+        QApplication::restoreOverrideCursor();
+}
 
 void MountHold::Busy(bool busy)
 {
-    if (busy) {
-        mHold = std::make_unique<InputHold>();
+    if (busy == mBusy)
         return;
-    }
-    if (mHold) {
-        for (const QPointer<QWidget>& window : mHold->closeRequested())
-            mCloseWhenOver << window;
-        mHold.reset();
-    }
+    mBusy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void MountHold::CloseWhenOver(QWidget* window)
 {
-    mCloseWhenOver << QPointer<QWidget>(window);
+    if (!mCloseWhenOver.contains(window))
+        mCloseWhenOver << QPointer<QWidget>(window);
 }
 
 void MountHold::ActionOver()

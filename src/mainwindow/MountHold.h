@@ -1,17 +1,13 @@
 #pragma once
 // The main window's side of its actions: while the mount library's call
-// runs, the user's input is kept away from every window (windows keep
-// painting) and the busy cursor shows; the windows whose closing was asked
-// for while an action was under way (the call, or a dialog or message of an
-// action) are closed once it is over.
+// runs, the busy cursor shows (the windows go on taking input; the main
+// window keeps Mount It disabled meanwhile); the windows whose closing was
+// asked for while an action was under way (the call, or a dialog or message
+// of an action) are closed once it is over.
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
-#include <memory>
-
-class InputHold;
 
 class MountHold
 {
@@ -31,6 +27,6 @@ public:
     void ActionOver();
 
 private:
-    std::unique_ptr<InputHold> mHold;
+    bool mBusy = false;
     QList<QPointer<QWidget>> mCloseWhenOver;
 };

@@ -378,6 +378,15 @@ void Window_Main::closeEvent(QCloseEvent* event)
     // signal's quit dismisses it first). The closing releases the actions,
     // which must not go from under it.
     if (mActions && mActions->IsBusy()) {
+        if (mActions->IsMounting()) {
+            // The mount library's call (bounded by its own deadline) is not
+            // waited for in sight: the list is saved as at any closing and the
+            // window goes now; a quit then ends the event loops, and the run
+            // ends once the call is over.
+            if (App* app = App::instance())
+                app->SaveRegsterServer();
+            hide();
+        }
         mMountHold.CloseWhenOver(this);
         event->ignore();
         return;
@@ -596,7 +605,9 @@ void Window_Main::Focus(Field field)
 void Window_Main::ShowCommandLine(const QString& line)
 {
     mTF_Rsult->setPlainText(line);
-    BMUtility::EnableButtons({mBtn_CopyToClipBoard, mBtn_SaveAsShellScript, mBtn_Mount}, true);
+    BMUtility::EnableButtons({mBtn_CopyToClipBoard, mBtn_SaveAsShellScript}, true);
+    // Not while a mount runs: its end enables it.
+    mBtn_Mount->setEnabled(!(mActions && mActions->IsMounting()));
 }
 
 void Window_Main::OpenUnMountDialog()
@@ -608,6 +619,7 @@ void Window_Main::OpenUnMountDialog()
 void Window_Main::MountBusy(bool busy)
 {
     mMountHold.Busy(busy);
+    mBtn_Mount->setEnabled(!busy);
 }
 
 void Window_Main::ActionOver()

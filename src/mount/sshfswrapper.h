@@ -6,8 +6,9 @@
 //
 // The library call (bounded by the library's own deadline) runs on a thread
 // of its own while DoMount waits in an event loop, so that windows keep
-// painting; the busy hook tells the caller when to hold input away and show
-// that it is busy. A second DoMount while one runs does nothing.
+// painting and taking input; the busy hook tells the caller when to show
+// that it is busy and keep a second mount from being asked for. A second
+// DoMount while one runs does nothing.
 
 #include "voskel3/voskel3.h"
 

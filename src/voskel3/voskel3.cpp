@@ -1,6 +1,7 @@
 #include "voskel3.h"
 
 #include "voskel3/ChildProcess.h"
+#include "voskel3/MountPointWalk.h"
 #include "voskel3/MountRequest.h"
 #include "voskel3/MountTable.h"
 #include "voskel3/Outcome.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,12 +44,6 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool isDirectory(const std::string& path)
-{
-    struct stat st = {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string sshfsProgram()
 {
     const char* chosen = std::getenv("VOSKEL3_SSHFS_PROGRAM");
@@ -63,28 +57,6 @@ std::string sshfsProgram()
     return usual;
 }
 
-std::string canonical(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-// path without the slashes at its end ("/" stays).
-std::string withoutTrailingSlashes(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-// The folder path is in ("." for a bare name).
-std::string parentOf(const std::string& path)
-{
-    const std::string trimmed = withoutTrailingSlashes(path);
-    const std::size_t slash = trimmed.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
-}
-
 // The mount point, made when missing and removed again unless the mount
 // succeeds.
 class MountPoint
@@ -94,40 +66,30 @@ public:
     ~MountPoint()
     {
         if (mCreated && !mKeep && mountsAt(mCanonical) == 0)
-            ::rmdir(mPath.c_str());
+            ::rmdir(mCanonical.c_str());
     }
 
-    // Whether a file system is mounted at the mount point, looked up in the
-    // mount table by the point's resolved parent folder and its own name:
-    // the mounted file system itself is not touched, which a dead sshfs
-    // would fail or block. (A point that is a link, or ends in "." or "..",
-    // is looked up again once prepare() has resolved it whole.)
-    bool mountedByName() const
+    // Resolves the point (made when missing) against the mount table, without
+    // going into a file system mounted at it or on the way to it: a mount
+    // that is stopped, dead or slow is not asked. Only a point below a mount
+    // point enters that file system, and not past the deadline.
+    std::int32_t prepare(Clock::time_point deadline)
     {
-        const std::string trimmed = withoutTrailingSlashes(mPath);
-        const std::string name = trimmed.substr(trimmed.rfind('/') + 1);
-        if (name.empty() || name == "." || name == "..")
-            return false;
-        std::string parent = canonical(parentOf(mPath));
-        if (parent.back() != '/')
-            parent += '/';
-        return mountsAt(parent + name) > 0;
-    }
-
-    bool prepare()
-    {
-        if (!exists(mPath)) {
-            if (!isDirectory(parentOf(mPath)))
-                return false;
-            if (::mkdir(mPath.c_str(), 0755) == 0)
-                mCreated = true;
-            else if (errno != EEXIST)
-                return false;
+        const PointCheck check = checkMountPoint(mPath, true, deadline);
+        switch (check.state) {
+        case PointState::Ready:
+        case PointState::Created:
+            mCreated = check.state == PointState::Created;
+            mCanonical = check.path;
+            return VOSKEL3_MOUNTED;
+        case PointState::Mounted:
+            return VOSKEL3_ALREADY_MOUNTED;
+        case PointState::TimedOut:
+            return VOSKEL3_DEADLINE_PASSED;
+        case PointState::Unusable:
+            break;
         }
-        if (!isDirectory(mPath))
-            return false;
-        mCanonical = canonical(mPath);
-        return true;
+        return VOSKEL3_NO_MOUNT_POINT;
     }
 
     const std::string& canonicalPath() const { return mCanonical; }
@@ -160,10 +122,9 @@ std::int32_t mount(const char* userAndHost, const char* remotePath, const char* 
     MountPoint mountPoint(request.mountPoint);
     // Never a second mount stacked on the first: sshfs would take the point
     // over and hide what is mounted there.
-    if (mountPoint.mountedByName())
-        return VOSKEL3_ALREADY_MOUNTED;
-    if (!mountPoint.prepare())
-        return VOSKEL3_NO_MOUNT_POINT;
+    const std::int32_t unusable = mountPoint.prepare(deadline);
+    if (unusable != VOSKEL3_MOUNTED)
+        return unusable;
     const int mountsBefore = mountsAt(mountPoint.canonicalPath());
     if (mountsBefore > 0)
         return VOSKEL3_ALREADY_MOUNTED;

@@ -31,6 +31,11 @@
 // again when the mount fails. A mount point at which something is mounted
 // already (an earlier mount of this library among them) is refused before
 // sshfs runs: the mount there is left as it is, nothing is stacked on it.
+// The point is resolved link by link against the mount table, so a mount
+// point (reached by name, through links, with "." or "..") is known as one
+// without its file system being asked: a stopped or dead sshfs there cannot
+// hold the call up. A point below a mount point is looked at in a process of
+// its own, given up on at the deadline (see MountPointWalk.h).
 // Nobody can answer a question from ssh here: where the user's ssh
 // configuration sets no host-key policy, unknown hosts are accepted
 // (accept-new: a changed key still fails), and where it sets no connect
@@ -61,7 +66,8 @@ enum Voskel3Result : std::int32_t
     VOSKEL3_HOST_KEY_REJECTED = 4, // the server's host key did not verify
     VOSKEL3_ALREADY_MOUNTED = 5,   // a file system is mounted at the mount point already;
                                    // sshfs was not run
-    VOSKEL3_DEADLINE_PASSED = 124, // sshfs did not finish in time and was ended
+    VOSKEL3_DEADLINE_PASSED = 124, // sshfs did not finish in time and was ended, or the
+                                   // mount point could not be looked at in time
     VOSKEL3_SSHFS_NOT_FOUND = 127, // no sshfs program at the path used
     VOSKEL3_CONNECT_FAILED = 255   // the server could not be reached
 };

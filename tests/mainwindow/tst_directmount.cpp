@@ -1,8 +1,9 @@
 // The direct mount does not freeze the window: while the mount library's call
 // runs (here a stand-in that answers only when the test lets it) the window
-// goes on painting and its timers run, it takes no input and shows the busy
-// cursor, a second mount can't start, and a close asked for meanwhile happens
-// once the call is over, or once its result has been read.
+// goes on painting, its timers run and it takes input, it shows the busy
+// cursor, Mount It stays disabled and a second mount can't start; a close
+// asked for meanwhile takes the window away at once and ends it once the call
+// is over, or once its result has been read.
 
 #include "WindowFixture.h"
 #include "panels/ALTCaptionDesktopButton.h"
@@ -23,7 +24,7 @@ private slots:
         qunsetenv("QM_RECORDING_MOUNT_CODE");
     }
 
-    void windowKeepsRunningButTakesNoInput();
+    void windowKeepsRunningAndTakesInput();
     void closingDuringTheCallWaitsForIt();
     void closingWhileTheResultShowsWaitsForIt();
 };
@@ -51,7 +52,7 @@ void letAnswer(const QString& answer)
 }
 } // namespace
 
-void TestDirectMount::windowKeepsRunningButTakesNoInput()
+void TestDirectMount::windowKeepsRunningAndTakesInput()
 {
     Fixture f;
     generate(f);
@@ -62,22 +63,28 @@ void TestDirectMount::windowKeepsRunningButTakesNoInput()
     int paints = 0;
     bool busyCursor = false;
     bool mounting = false;
+    bool mountEnabled = true;
+    bool mountEnabledAfterGenerate = true;
     bool answered = false;
     QTimer clock;
     connect(&clock, &QTimer::timeout, [&] {
         if (++ticks < 10 || answered || f.Mounts().isEmpty())
             return;
-        // Inside the call, the library has it: the window repaints, input is
-        // dropped, a second mount is refused however it is asked for.
+        // Inside the call, the library has it: the window repaints and takes
+        // what is typed; Mount It is disabled, also after a Generate, and a
+        // second mount is refused however it is asked for.
         mounting = f.window->Actions()->IsMounting();
         busyCursor = QGuiApplication::overrideCursor() &&
                      QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
         f.window->repaint();
         ++paints;
+        mountEnabled = f.window->Btn_Mount()->isEnabled();
         QTest::mouseClick(f.window->Btn_Mount(), Qt::LeftButton);
         f.window->Btn_Mount_Pressed();
         f.Basic()->TF_UserName()->setFocus();
         QTest::keyClicks(f.Basic()->TF_UserName(), "typed");
+        QTest::mouseClick(f.window->Btn_GenerateCmdLine(), Qt::LeftButton);
+        mountEnabledAfterGenerate = f.window->Btn_Mount()->isEnabled();
         answered = true;
         letAnswer(answer);
     });
@@ -90,8 +97,12 @@ void TestDirectMount::windowKeepsRunningButTakesNoInput()
     QCOMPARE(paints, 1);
     QVERIFY(mounting);
     QVERIFY(busyCursor);
+    QVERIFY(!mountEnabled);
+    QVERIFY(!mountEnabledAfterGenerate);
     QCOMPARE(f.Mounts().size(), 1);
-    QCOMPARE(f.Basic()->TF_UserName()->text(), QStringLiteral("u"));
+    QCOMPARE(f.Basic()->TF_UserName()->text(), QStringLiteral("utyped"));
+    QVERIFY(f.Shown().contains("utyped@"));
+    QVERIFY(f.window->Btn_Mount()->isEnabled());
     QVERIFY(!f.window->Actions()->IsMounting());
     QVERIFY(!QGuiApplication::overrideCursor());
     // The result is reported once the call is over, as before.
@@ -107,6 +118,7 @@ void TestDirectMount::closingDuringTheCallWaitsForIt()
     const QString answer = holdCalls(f);
     bool closeAsked = false;
     bool openDuringCall = false;
+    bool shownDuringCall = true;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
         if (closeAsked || f.Mounts().isEmpty())
@@ -115,6 +127,7 @@ void TestDirectMount::closingDuringTheCallWaitsForIt()
         closeAsked = true;
         f.window->close();
         openDuringCall = f.window && !f.window->IsClosed() && f.window->Actions();
+        shownDuringCall = f.window && f.window->isVisible();
         letAnswer(answer);
     });
     watch.start(10);
@@ -122,6 +135,7 @@ void TestDirectMount::closingDuringTheCallWaitsForIt()
     watch.stop();
     QVERIFY(closeAsked);
     QVERIFY(openDuringCall);
+    QVERIFY2(!shownDuringCall, "the window goes when its closing is asked for");
     QCOMPARE(f.Mounts().size(), 1);
     QVERIFY(!f.window || f.window->IsClosed());
 }

@@ -8,9 +8,12 @@
 
 #include <QElapsedTimer>
 #include <QLibrary>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace {
 using MountFunction = decltype(&quillmere_with_password);
@@ -62,6 +65,22 @@ int sshfsMountsAt(const QString& path)
     }
     return found;
 }
+
+// The sshfs that serves the mount at point (started by the library, which
+// gives it the point as it was spelt).
+pid_t sshfsServing(const QString& point)
+{
+    const QByteArray pointArg = QFile::encodeName(point);
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (pid.toInt() <= 0 || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (!args.isEmpty() && args.first().endsWith("sshfs") && args.contains(pointArg))
+            return pid.toInt();
+    }
+    return 0;
+}
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -81,6 +100,8 @@ private slots:
     void missingParentIsNoMountPoint();
     void mountPointInUseIsRefused_data();
     void mountPointInUseIsRefused();
+    void mountThatDoesNotAnswerIsRefused_data();
+    void mountThatDoesNotAnswerIsRefused();
     void hostileOptionRefused_data();
     void hostileOptionRefused();
     void hostKeyChecksStay();
@@ -309,6 +330,75 @@ void TestEndToEnd::mountPointInUseIsRefused()
     QCOMPARE(LoopbackSshd::run("fusermount3", {"-u", point}), QString());
     QCOMPARE(sshfsMountsAt(point), 0);
     QVERIFY(QDir().rmdir(point));
+}
+
+void TestEndToEnd::mountThatDoesNotAnswerIsRefused_data()
+{
+    QTest::addColumn<int>("signal");    // what the sshfs of the mount is sent
+    QTest::addColumn<QString>("again"); // how the second mount names its point
+
+    for (const int signal : {SIGKILL, SIGSTOP}) {
+        const char* how = signal == SIGKILL ? "killed" : "stopped";
+        QTest::addRow("%s, by name", how) << signal << "name";
+        QTest::addRow("%s, by name and a dot", how) << signal << "name/.";
+        QTest::addRow("%s, through a link", how) << signal << "link";
+        QTest::addRow("%s, through a link and a dot", how) << signal << "link/.";
+    }
+}
+
+// A mount whose sshfs is gone or stopped still is a mount: mounting there
+// again is refused with "already mounted", within the deadline, without the
+// library waiting on the file system that does not answer; also when the
+// point is reached through a link in the volumes folder.
+void TestEndToEnd::mountThatDoesNotAnswerIsRefused()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, again);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    const QString point = mSshd.volumesFolder() + "/served-" + tag;
+    QCOMPARE(mount(LoopbackSshd::password(), point), 0);
+    const pid_t sshfs = sshfsServing(point);
+    QVERIFY(sshfs > 0);
+
+    std::thread second;
+    std::atomic<bool> done = false;
+    const auto tidy = qScopeGuard([&] {
+        ::kill(sshfs, SIGCONT);
+        if (second.joinable())
+            second.join();
+        LoopbackSshd::run("fusermount3", {"-u", "-z", point});
+        QFile::remove(mSshd.volumesFolder() + "/link-" + tag);
+        QDir().rmdir(point);
+    });
+    QCOMPARE(::kill(sshfs, signal), 0);
+    if (signal == SIGKILL)
+        QTRY_VERIFY_WITH_TIMEOUT(sshfsServing(point) == 0, 15000);
+
+    QString secondPoint = point;
+    if (again.startsWith("link")) {
+        secondPoint = mSshd.volumesFolder() + "/link-" + tag;
+        QVERIFY(QFile::link(point, secondPoint));
+    }
+    if (again.endsWith("/."))
+        secondPoint += "/.";
+
+    // The library's own deadline, and a margin for a busy machine.
+    constexpr int deadlineMs = 5000;
+    qputenv("VOSKEL3_DEADLINE_MS", QByteArray::number(deadlineMs));
+    std::int32_t code = -100;
+    QElapsedTimer t;
+    t.start();
+    second = std::thread([&] {
+        code = mount(LoopbackSshd::password(), secondPoint);
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, deadlineMs + 15000);
+    second.join();
+    QVERIFY2(t.elapsed() < deadlineMs + 15000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(code, 5);
+    QCOMPARE(sshfsMountsAt(point), 1);
+    if (again.startsWith("link"))
+        QVERIFY(QFileInfo(mSshd.volumesFolder() + "/link-" + tag).isSymLink());
 }
 
 void TestEndToEnd::hostileOptionRefused_data()
