@@ -25,7 +25,6 @@ public:
     // Shows the plugin folders again once window has been painted.
     void ReleaseAfterFirstPaint(QWidget* window);
     void Release();
-    bool Holding() const { return mHolding; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

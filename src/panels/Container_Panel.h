@@ -57,8 +57,6 @@ public:
     void SetControl(Container_Panel* control);
     // Gives the keyboard focus to the main window itself.
     void ClearFocusAllControls();
-    // Whether the panel is in view (shown, or sliding in), and so takes the focus.
-    bool IsInView() const { return mInView; }
 
     // The running sum of the current scroll gesture.
     double AccumulatedDeltaX() const { return mAccumulatedDeltaX; }

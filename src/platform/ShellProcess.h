@@ -74,7 +74,6 @@ public:
     void SetArguments(const QString& arguments) { mArguments = arguments; }
     // A folder searched before the inherited PATH by processes started from
     // now on (empty: PATH as inherited).
-    QString PathPrefix() const { return mPathPrefix; }
     void SetPathPrefix(const QString& folder) { mPathPrefix = folder; }
 
     // Runs command; with a parameter, the command, one blank (unless the

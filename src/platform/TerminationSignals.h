@@ -25,9 +25,6 @@ public:
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-    // Whether the handlers are in place.
-    bool IsWatching() const { return mWatching; }
-
 signals:
     // A signal arrived (its number), once per signal the kernel delivered.
     void received(int signalNumber);

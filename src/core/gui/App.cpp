@@ -122,11 +122,6 @@ void App::SaveRegsterServer()
     mServerRegList->Save();
 }
 
-void App::RegisteredServerListChanged()
-{
-    mServerRegList->Changed();
-}
-
 void App::CreateKeyChainHandle()
 {
     mKeyChainHandle = std::make_unique<KeyChainHandleCLass>();

@@ -72,9 +72,6 @@ public:
     // when that fails, and the next save tries again. The main window's
     // closing and an unhandled failure call it.
     virtual void SaveRegsterServer();
-    // The working list has changed: marks it changed and saves it at once, as
-    // its Add and Remove do.
-    void RegisteredServerListChanged();
 
     // The main window's save: writes the command line the option panels
     // describe now into a new executable script chosen in a save dialog, or,
