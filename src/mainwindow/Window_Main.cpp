@@ -38,6 +38,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // Column widths of the server list, in percent of its width.
@@ -619,7 +621,19 @@ void Window_Main::OpenUnMountDialog()
 void Window_Main::MountBusy(bool busy)
 {
     mMountHold.Busy(busy);
-    mBtn_Mount->setEnabled(!busy);
+    if (busy) {
+        // Taken away first: a disabled button would hand the focus on to
+        // the next control, and the view would scroll to it.
+        mMountHadFocus = mBtn_Mount->hasFocus();
+        if (mMountHadFocus)
+            mBtn_Mount->clearFocus();
+        mBtn_Mount->setEnabled(false);
+        return;
+    }
+    mBtn_Mount->setEnabled(true);
+    // Given back as a window's activation gives it: the view stays.
+    if (std::exchange(mMountHadFocus, false) && !focusWidget())
+        mBtn_Mount->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Window_Main::ActionOver()

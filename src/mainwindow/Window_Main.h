@@ -183,9 +183,13 @@ private:
 
     // Made by the opening, dropped by the closing.
     std::unique_ptr<CommandLineActions> mActions;
-    // Input held away while a direct mount runs, and the closing held back
+    // The busy cursor while a direct mount runs, and the closing held back
     // while an action is under way.
     MountHold mMountHold;
+    // Mount It had the focus when it was disabled for a mount: the focus
+    // comes back to it once the call is over, unless the user has put it
+    // somewhere meanwhile.
+    bool mMountHadFocus = false;
 
     QWidget* mContent = nullptr;
     QLineEdit* mTF_CmdLineArea = nullptr;
