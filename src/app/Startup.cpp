@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,6 +31,27 @@ namespace StartupStrings {
 QM_TEXT(StartupStrings, CopyNotAnswering,
         "Quillmere is already running for this data folder (%s), but it does not answer. Quit "
         "it, or end it, and start Quillmere again.")
+// The start that found the data folder held by a copy it has no private place
+// to ask in; "%s" are the folder and the obstacle (below).
+QM_TEXT(StartupStrings, CopyUnreachable,
+        "Quillmere is already running for this data folder (%s), but it can't be asked to come "
+        "to the front: %s. Switch to it yourself. For later starts to bring it to the front, "
+        "remove that (or have it removed) or set XDG_RUNTIME_DIR to a folder of your own, then "
+        "quit Quillmere and start it again.")
+// The copy that runs without a place where later starts could ask it to come
+// to the front, on its error output; "%s" are the folder and the obstacle.
+QM_TEXT(StartupStrings, NoHandoverPlace,
+        "Quillmere: later starts for this data folder (%s) can't bring this copy to the front: "
+        "%s. Remove that (or have it removed) or set XDG_RUNTIME_DIR to a folder of your own, "
+        "then quit Quillmere and start it again.")
+// What stands where that place would be; "%s" are its path and its owner (or
+// the system's description of the failure).
+QM_TEXT(StartupStrings, PlaceOfOtherUser,
+        "the folder %s, where it would listen, belongs to the user %s")
+QM_TEXT(StartupStrings, PlaceIsLink, "%s, where its folder would be, is a link (of the user %s)")
+QM_TEXT(StartupStrings, PlaceIsNoFolder,
+        "%s, where its folder would be, is no folder (it is the user %s's)")
+QM_TEXT(StartupStrings, PlaceNotMade, "%s, where it would listen, can't be made (%s)")
 } // namespace StartupStrings
 
 namespace {
@@ -38,6 +60,30 @@ namespace {
 QString DataFolder()
 {
     return ServerStore::StoreFolder(createFolders()->applicationDataFolder());
+}
+
+// What stands where the copy holding the data folder would listen for later
+// starts.
+QString DescribeObstacle(const RunningCopy::Obstacle& obstacle)
+{
+    using Kind = RunningCopy::Obstacle::Kind;
+    switch (obstacle.kind) {
+    case Kind::OtherUsersFolder:
+        return BMString::FormatString(StartupStrings::PlaceOfOtherUser(),
+                                      {obstacle.place, obstacle.owner});
+    case Kind::Link:
+        return BMString::FormatString(StartupStrings::PlaceIsLink(),
+                                      {obstacle.place, obstacle.owner});
+    case Kind::NotAFolder:
+        return BMString::FormatString(StartupStrings::PlaceIsNoFolder(),
+                                      {obstacle.place, obstacle.owner});
+    case Kind::NotMade:
+        return BMString::FormatString(StartupStrings::PlaceNotMade(),
+                                      {obstacle.place, obstacle.error});
+    case Kind::None:
+        break;
+    }
+    return QString();
 }
 
 // A later start asked for this copy: its main window comes to the front, and
@@ -221,6 +267,17 @@ int RunQuillmere(QuillmereApplication& application, RunningCopy* copy)
         Platform::get().messageBox->showMessage(
             BMString::FormatString(StartupStrings::CopyNotAnswering(), {DataFolder()}));
         return 1;
+    }
+    if (copy && copy->outcome() == RunningCopy::Outcome::Unreachable) {
+        Platform::get().messageBox->showMessage(BMString::FormatString(
+            StartupStrings::CopyUnreachable(), {DataFolder(), DescribeObstacle(copy->obstacle())}));
+        return 1;
+    }
+    if (copy && copy->obstacle().kind != RunningCopy::Obstacle::Kind::None) {
+        const QString told = BMString::FormatString(
+            StartupStrings::NoHandoverPlace(), {DataFolder(), DescribeObstacle(copy->obstacle())});
+        std::fprintf(stderr, "%s\n", told.toLocal8Bit().constData());
+        std::fflush(stderr);
     }
     if (copy) {
         QObject::connect(copy, &RunningCopy::raiseRequested, copy, [] { BringToFront(); });

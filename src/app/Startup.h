@@ -24,6 +24,7 @@ int QuillmereMain(int& argc, char** argv,
 // Returns the process's exit code. copy: this start's claim on the data
 // folder, or null; while the main event loop runs, a later start's request
 // brings the main window to the front (a dialog or message that waits on the
-// user in front of it). A claim whose holder did not answer ends the start
-// with a message and 1.
+// user in front of it). A claim whose holder did not answer, or can't be
+// asked, ends the start with a message and 1; a copy that later starts can't
+// ask says so on its error output.
 int RunQuillmere(QuillmereApplication& application, RunningCopy* copy = nullptr);

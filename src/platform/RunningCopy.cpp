@@ -12,8 +12,11 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -63,22 +66,141 @@ bool PeerIsThisUser(int fd)
 #endif
 }
 
-// folder, made when missing, as a folder of this user's that no one else may
-// enter; false when it is anything else (another user's, a link).
-bool MakePrivateFolder(const QByteArray& folder)
+QByteArray FolderOf(const QByteArray& path)
 {
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+    return path.left(path.lastIndexOf('/'));
+}
+
+// The user uid: the name and the number, or the number alone.
+QString UserName(uid_t uid)
+{
+    const long longest = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(longest > 0 ? static_cast<std::size_t>(longest) : 16384);
+    passwd entry = {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(uid);
+    return QString::number(uid);
+}
+
+using Obstacle = RunningCopy::Obstacle;
+
+// Whether what stands at the place is someone's (or something) in the way of
+// a private folder there, rather than a failure to make one.
+bool InTheWay(Obstacle::Kind kind)
+{
+    return kind == Obstacle::Kind::OtherUsersFolder || kind == Obstacle::Kind::Link ||
+           kind == Obstacle::Kind::NotAFolder;
+}
+
+// Keeps the obstacle that tells most: the first thing in the way, else the
+// first failure.
+void Prefer(Obstacle& kept, const Obstacle& found)
+{
+    if (kept.kind == Obstacle::Kind::None || (!InTheWay(kept.kind) && InTheWay(found.kind)))
+        kept = found;
+}
+
+Obstacle NotMade(const QByteArray& place, int error)
+{
+    return {Obstacle::Kind::NotMade, QFile::decodeName(place), QString(),
+            QString::fromLocal8Bit(std::strerror(error))};
+}
+
+// What a folder meant for this user alone is.
+struct FolderState
+{
+    enum class Kind
+    {
+        Private, // a folder (not a link) of this user's
+        Missing, // nothing there (only when it is not to be made)
+        InTheWay,
+        Failed
+    };
+    Kind kind = Kind::Failed;
+    Obstacle obstacle; // InTheWay, Failed
+    dev_t device = 0;  // Private: the folder looked at
+    ino_t inode = 0;
+};
+
+FolderState InTheWayState(const QByteArray& folder, Obstacle::Kind kind, uid_t owner)
+{
+    return {FolderState::Kind::InTheWay,
+            {kind, QFile::decodeName(folder), UserName(owner), QString()}};
+}
+
+FolderState FailedState(const QByteArray& folder, int error)
+{
+    return {FolderState::Kind::Failed, NotMade(folder, error)};
+}
+
+// Looks at folder (made with mode 0700 first when make and missing) without
+// following a link. Never changes what is not this user's; with make, a folder
+// of this user's that others may enter is closed to them.
+FolderState Inspect(const QByteArray& folder, bool make)
+{
+    if (make && ::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return FailedState(folder, errno);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT && !make)
+            return {FolderState::Kind::Missing, {}};
+        // Why it can't be opened: a link, not a folder, another user's closed
+        // folder.
+        struct stat st = {};
+        if (::lstat(folder.constData(), &st) != 0)
+            return FailedState(folder, error);
+        if (S_ISLNK(st.st_mode))
+            return InTheWayState(folder, Obstacle::Kind::Link, st.st_uid);
+        if (!S_ISDIR(st.st_mode))
+            return InTheWayState(folder, Obstacle::Kind::NotAFolder, st.st_uid);
+        if (st.st_uid != ::geteuid())
+            return InTheWayState(folder, Obstacle::Kind::OtherUsersFolder, st.st_uid);
+        return FailedState(folder, error);
+    }
+    // What was opened is what is looked at from here on.
     struct stat st = {};
-    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(folder.constData(), 0700) == 0;
+    FolderState state;
+    if (::fstat(fd, &st) != 0) {
+        state = FailedState(folder, errno);
+    } else if (st.st_uid != ::geteuid()) {
+        state = InTheWayState(folder, Obstacle::Kind::OtherUsersFolder, st.st_uid);
+    } else if (make && (st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
+        state = FailedState(folder, errno);
+    } else {
+        state.kind = FolderState::Kind::Private;
+        state.device = st.st_dev;
+        state.inode = st.st_ino;
+    }
+    ::close(fd);
+    return state;
+}
+
+// The user's runtime folder where it is set and is a folder of this user's
+// that no one else may write in; else empty.
+QByteArray RuntimeFolder()
+{
+    const QString set = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!QDir::isAbsolutePath(set))
+        return {};
+    const QByteArray folder = QFile::encodeName(QDir::cleanPath(set));
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st = {};
+    const bool usable =
+        ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+    ::close(fd);
+    return usable ? folder : QByteArray();
 }
 
 // Where the copy holding the canonical data folder listens, in the order
-// tried: in a private folder inside the data folder; else, where that path is
-// too long for a socket (or the file system takes no sockets), in a private
-// folder of the temporary folder, named by the data folder's hash.
+// tried: in a private folder inside the data folder, where that path fits a
+// socket's address; else in a private folder of the user's runtime folder,
+// where there is one; else (or where that one can't be had) in a private
+// folder of the temporary folder. The last two are named by the data
+// folder's hash; they may be too long for a socket too.
 QList<QByteArray> SocketPaths(const QString& canonicalFolder)
 {
     QList<QByteArray> paths;
@@ -86,20 +208,16 @@ QList<QByteArray> SocketPaths(const QString& canonicalFolder)
         QDir(canonicalFolder).filePath(QString::fromLatin1(kPrivateFolderName) + "/socket"));
     if (FitsSocketAddress(inside))
         paths << inside;
-    const QByteArray hash =
+    const QByteArray name =
         QCryptographicHash::hash(QFile::encodeName(canonicalFolder), QCryptographicHash::Sha256)
             .toHex()
-            .left(16);
-    const QByteArray temporary = QFile::encodeName(QDir::tempPath()) + "/quillmere-" +
-                                 QByteArray::number(::geteuid()) + "/" + hash + ".socket";
-    if (FitsSocketAddress(temporary))
-        paths << temporary;
+            .left(16) +
+        ".socket";
+    if (const QByteArray runtime = RuntimeFolder(); !runtime.isEmpty())
+        paths << runtime + "/quillmere/" + name;
+    paths << QFile::encodeName(QDir::tempPath()) + "/quillmere-" + QByteArray::number(::geteuid()) +
+                 "/" + name;
     return paths;
-}
-
-QByteArray FolderOf(const QByteArray& path)
-{
-    return path.left(path.lastIndexOf('/'));
 }
 
 enum class Answer
@@ -180,11 +298,6 @@ RunningCopy::~RunningCopy()
     mLock.reset();
 }
 
-QString RunningCopy::lockFile() const
-{
-    return mLock ? mLock->fileName() : QString();
-}
-
 RunningCopy::Outcome RunningCopy::Claim(std::chrono::milliseconds wait)
 {
     if (std::exchange(mClaimed, true))
@@ -203,49 +316,92 @@ RunningCopy::Outcome RunningCopy::Claim(std::chrono::milliseconds wait)
         // After the first round, waits a little for a holder that is
         // starting or ending.
         if (mLock->tryLock(first ? 0 : 100)) {
+            Obstacle why;
             for (const QByteArray& path : paths) {
-                if (ListenOn(QFile::decodeName(path)))
-                    break;
+                Obstacle here;
+                if (ListenOn(path, here))
+                    return mOutcome = Outcome::First;
+                Prefer(why, here);
             }
+            mObstacle = why;
             return mOutcome = Outcome::First;
         }
         if (mLock->error() != QLockFile::LockFailedError) {
             mLock.reset();
             return mOutcome = Outcome::Unguarded;
         }
+        // Asked where the holder may listen. Where there is no such place
+        // (each path is too long, or has something other than a folder of
+        // this user's in the way), it listens nowhere: waiting is no use.
+        bool hopeless = true;
+        Obstacle why;
         for (const QByteArray& path : paths) {
-            if (AskToRaise(path, deadline) == Answer::Raised) {
-                mSocketPath = QFile::decodeName(path);
-                return mOutcome = Outcome::HandedOver;
+            if (!FitsSocketAddress(path)) {
+                Prefer(why, NotMade(path, ENAMETOOLONG));
+                continue;
             }
+            const FolderState folder = Inspect(FolderOf(path), false);
+            if (folder.kind == FolderState::Kind::InTheWay) {
+                Prefer(why, folder.obstacle);
+                continue;
+            }
+            hopeless = false;
+            if (folder.kind == FolderState::Kind::Private &&
+                AskToRaise(path, deadline) == Answer::Raised)
+                return mOutcome = Outcome::HandedOver;
+        }
+        if (hopeless) {
+            mObstacle = why;
+            return mOutcome = Outcome::Unreachable;
         }
         if (Clock::now() >= deadline)
             return mOutcome = Outcome::NotAnswered;
     }
 }
 
-bool RunningCopy::ListenOn(const QString& file)
+bool RunningCopy::ListenOn(const QByteArray& path, Obstacle& why)
 {
-    const QByteArray path = QFile::encodeName(file);
-    if (!MakePrivateFolder(FolderOf(path)))
+    if (!FitsSocketAddress(path)) {
+        why = NotMade(path, ENAMETOOLONG);
         return false;
+    }
+    const QByteArray folder = FolderOf(path);
+    const FolderState made = Inspect(folder, true);
+    if (made.kind != FolderState::Kind::Private) {
+        why = made.obstacle;
+        return false;
+    }
     // What a run that was killed left there (the lock says nobody listens).
     struct stat st = {};
     if (::lstat(path.constData(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode) || ::unlink(path.constData()) != 0)
+        if (!S_ISSOCK(st.st_mode) || ::unlink(path.constData()) != 0) {
+            why = NotMade(path, S_ISSOCK(st.st_mode) ? errno : EEXIST);
             return false;
+        }
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        why = NotMade(path, errno);
         return false;
+    }
     const sockaddr_un address = AddressOf(path);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, 16) != 0) {
+        why = NotMade(path, errno);
+        ::close(fd);
+        return false;
+    }
+    // The socket is in the folder looked at, not in one put in its place
+    // meanwhile.
+    if (::lstat(folder.constData(), &st) != 0 || st.st_dev != made.device ||
+        st.st_ino != made.inode) {
+        const FolderState now = Inspect(folder, false);
+        why = now.kind == FolderState::Kind::InTheWay ? now.obstacle : NotMade(folder, ENOENT);
         ::close(fd);
         return false;
     }
     mListener = fd;
-    mSocketPath = file;
+    mSocketPath = QFile::decodeName(path);
     return true;
 }
 

@@ -4,13 +4,16 @@
 // no two copies save the list of registered servers over each other. A
 // handover point left by a killed run never blocks the next start; a start
 // for another data folder is a copy of its own; of two starts at once, one
-// runs.
+// runs. Where the handover point can't be inside the data folder, another
+// user who makes its folder first neither takes it nor leaves the copy
+// blamed for not answering.
 
 #include "ServerFixtures.h"
 #include "core/AppException.h"
 #include "core/ServerStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,24 +23,30 @@
 #include <csignal>
 #include <memory>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // Where a start finds its data: a home, and the data folder when it is not
-// the home's own.
+// the home's own; and its folders for passing things: the runtime folder and
+// the temporary folder.
 struct Place
 {
     QString home;
-    QString dataHome; // XDG_DATA_HOME, or "" for none
+    QString dataHome;     // XDG_DATA_HOME, or "" for none
+    QString runtime = {}; // XDG_RUNTIME_DIR, or "" for none
+    QString temp = {};    // TMPDIR, or "" for the test's own
 };
 
 // One start of the application, with a user at it (see helper_appuser).
 class Start
 {
 public:
-    Start(const Place& place, const QStringList& user)
+    // errors: whether its error output is heard (HearError) rather than
+    // passed on.
+    Start(const Place& place, const QStringList& user, bool errors = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", place.home);
@@ -47,8 +56,15 @@ public:
             environment.insert("XDG_DATA_HOME", place.dataHome);
         environment.insert("XDG_CONFIG_HOME", place.home + "/config");
         environment.insert("XDG_CACHE_HOME", place.home + "/cache");
+        if (place.runtime.isEmpty())
+            environment.remove("XDG_RUNTIME_DIR");
+        else
+            environment.insert("XDG_RUNTIME_DIR", place.runtime);
+        if (!place.temp.isEmpty())
+            environment.insert("TMPDIR", place.temp);
         mProcess.setProcessEnvironment(environment);
-        mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mProcess.setProcessChannelMode(errors ? QProcess::SeparateChannels
+                                              : QProcess::ForwardedErrorChannel);
         mProcess.start(QStringLiteral(QM_TEST_HELPER_DIR "/helper_appuser"), user);
     }
     ~Start()
@@ -73,8 +89,10 @@ public:
             // What the event loop has read already, then what comes.
             mSaid += mProcess.readAllStandardOutput();
             const qsizetype at = mSaid.indexOf(wanted, mHeard);
-            if (at >= 0 && (at == 0 || mSaid.at(at - 1) == '\n')) {
-                mHeard = at + wanted.size();
+            const qsizetype end = at >= 0 ? mSaid.indexOf('\n', at + wanted.size() - 1) : -1;
+            if (at >= 0 && (at == 0 || mSaid.at(at - 1) == '\n') && end >= 0) {
+                mLine = mSaid.mid(at, end - at);
+                mHeard = end + 1;
                 return true;
             }
             if (!mProcess.waitForReadyRead(60000))
@@ -82,6 +100,20 @@ public:
         }
     }
     QByteArray said() const { return mSaid; }
+    // The whole of the line heard last.
+    QString line() const { return QString::fromUtf8(mLine); }
+
+    // Waits for the start to say what contains part on its error output.
+    bool HearError(const QString& part)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                mErrors += mProcess.readAllStandardError();
+                return mErrors.contains(part.toUtf8());
+            },
+            60000);
+    }
+    QByteArray errors() { return mErrors += mProcess.readAllStandardError(); }
 
     // Waits for the start to end by itself; true when it ended with 0.
     bool EndsWithZero()
@@ -102,6 +134,8 @@ public:
 private:
     QProcess mProcess;
     QByteArray mSaid;
+    QByteArray mLine;
+    QByteArray mErrors;
     qsizetype mHeard = 0;
 };
 
@@ -112,12 +146,33 @@ QString StoreFolder(const Place& place)
                                                              : place.dataHome);
 }
 
+// How the application names the user uid.
+QString UserName(uid_t uid)
+{
+    const passwd* entry = ::getpwuid(uid);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(uid);
+}
+
+// Changes the mode of path; true when done.
+bool SetMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The mode bits of path, not following a link.
+mode_t ModeOf(const QString& path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 } // namespace
 
 class TestSecondStart : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void secondStartRaisesTheRunningCopyAndNothingIsLost();
     void killedRunDoesNotBlockTheNextStart();
     void startsByDataFolder_data();
@@ -125,10 +180,22 @@ private slots:
     void twoStartsAtOnceMakeOneCopy();
     void copyThatDoesNotAnswerIsReported();
     void anotherUserCannotRaiseIt();
+    void handoverFolderMadeFirst_data();
+    void handoverFolderMadeFirst();
 
 private:
     QTemporaryDir mScratch;
 };
+
+void TestSecondStart::initTestCase()
+{
+    // The starts pass things in folders of the test's own, never in the
+    // user's real ones.
+    const QString temp = mScratch.filePath("tmp");
+    QVERIFY(QDir().mkpath(temp));
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    qunsetenv("XDG_RUNTIME_DIR");
+}
 
 // The fault this guards against: one store, two copies; each saved the list
 // as it held it, and the later save dropped what the other had registered.
@@ -327,6 +394,113 @@ void TestSecondStart::anotherUserCannotRaiseIt()
     // The copy's own user is answered, and the copy raised.
     QCOMPARE(ask({socket}), QByteArray("raised"));
     QVERIFY2(first.Hear("raised"), first.said());
+    QVERIFY(first.Terminate());
+}
+
+void TestSecondStart::handoverFolderMadeFirst_data()
+{
+    QTest::addColumn<QString>("runtime");   // the runtime folder: "" none, "own" (closed
+                                            // to others), "open" (open to all)
+    QTest::addColumn<QString>("made");      // what is made first at "quillmere-<uid>" in
+                                            // the temporary folder: "user" (another
+                                            // user's folder), "link" (to a folder of
+                                            // one's own), "open" (one's own, open to all)
+    QTest::addColumn<QString>("listensIn"); // "runtime", "temp", or "" for nowhere
+
+    QTest::newRow("another user's folder") << ""
+                                           << "user"
+                                           << "";
+    QTest::newRow("a link") << ""
+                            << "link"
+                            << "";
+    QTest::newRow("another user's folder, a runtime folder") << "own"
+                                                             << "user"
+                                                             << "runtime";
+    QTest::newRow("a link, a runtime folder") << "own"
+                                              << "link"
+                                              << "runtime";
+    QTest::newRow("another user's folder, a runtime folder open to all") << "open"
+                                                                         << "user"
+                                                                         << "";
+    QTest::newRow("one's own folder open to all") << ""
+                                                  << "open"
+                                                  << "temp";
+}
+
+// The data folder's path is too long for a socket inside it, so the
+// handover point is elsewhere. What another user made there first (standing
+// in: a link) does not take it: where the user has a runtime folder of their
+// own, it is there; where nothing private is to be had, the running copy says
+// so as it starts, and a later start says why at once, rather than waiting
+// and blaming the running copy.
+void TestSecondStart::handoverFolderMadeFirst()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, made);
+    QFETCH(QString, listensIn);
+    if (made == "user" && ::geteuid() != 0)
+        QSKIP("needs root, to make a folder of another user's");
+    static int round = 0;
+    // Short, so that the socket's paths outside the data folder fit.
+    const QString at = mScratch.filePath(QString("made-%1").arg(++round));
+    const Place place{at + "/home", at + "/" + QString(70, 'd') + "/" + QString(70, 'e'),
+                      runtime.isEmpty() ? QString() : at + "/run", at + "/tmp"};
+    QVERIFY(QDir().mkpath(place.home) && QDir().mkpath(place.temp));
+    if (!runtime.isEmpty()) {
+        QVERIFY(QDir().mkpath(place.runtime));
+        QVERIFY(SetMode(place.runtime, runtime == "own" ? 0700 : 0777));
+    }
+    const QString taken = place.temp + "/quillmere-" + QString::number(::geteuid());
+    uid_t owner = ::geteuid();
+    if (made == "link") {
+        QVERIFY(QDir().mkpath(at + "/elsewhere") && SetMode(at + "/elsewhere", 0700));
+        QVERIFY(QFile::link(at + "/elsewhere", taken));
+    } else {
+        QVERIFY(QDir().mkpath(taken) && SetMode(taken, 0777));
+        if (made == "user") {
+            owner = 65534;
+            QCOMPARE(::chown(QFile::encodeName(taken).constData(), owner, owner), 0);
+        }
+    }
+
+    Start first(place, {"await-raise"}, true);
+    QVERIFY2(first.Hear("ready"), first.said());
+    QElapsedTimer clock;
+    clock.start();
+    Start second(place, {"await-raise"});
+    // It ends, or it tells why not.
+    const bool told = second.Hear("message: ", true);
+    const qint64 waited = clock.elapsed();
+    if (!listensIn.isEmpty()) {
+        QVERIFY2(!told, qPrintable(second.line()));
+        QVERIFY2(second.EndsWithZero(), "the second start did not hand over");
+        QVERIFY2(first.Hear("raised"), first.said());
+        const QString folder = listensIn == "runtime" ? place.runtime + "/quillmere" : taken;
+        QCOMPARE(QDir(folder).entryList({"*.socket"}, QDir::System).size(), 1);
+        QCOMPARE(ModeOf(folder), mode_t(0700));
+        QVERIFY2(!first.errors().contains("front"), first.errors());
+    } else {
+        QVERIFY2(told, second.said());
+        const QString line = second.line();
+        QVERIFY2(line.startsWith("message: Quillmere is already running for this data folder (" +
+                                 StoreFolder(place) + "), but it can't be asked"),
+                 qPrintable(line));
+        // It names the folder and whose it is, and it did not wait for an
+        // answer that can't come.
+        QVERIFY2(line.contains(taken + ",") || line.contains(taken + " "), qPrintable(line));
+        QVERIFY2(line.contains("the user " + UserName(owner)), qPrintable(line));
+        QVERIFY2(waited < 30000, qPrintable(QString("told after %1 ms").arg(waited)));
+        QVERIFY(!second.said().split('\n').contains("ready"));
+        second.process().kill();
+        QVERIFY(second.process().waitForFinished(60000));
+        // The running copy told as it started, and runs on.
+        QVERIFY2(first.HearError(taken), first.errors());
+        QVERIFY2(first.errors().contains("the user " + UserName(owner).toUtf8()), first.errors());
+        QCOMPARE(first.process().state(), QProcess::Running);
+    }
+    // Nothing of the other user's was changed.
+    if (made == "user")
+        QCOMPARE(ModeOf(taken), mode_t(0777));
     QVERIFY(first.Terminate());
 }
 
