@@ -39,6 +39,7 @@ private slots:
     void signalEndsTheRunWithTheListSaved_data();
     void signalEndsTheRunWithTheListSaved();
     void signalAfterARefusedCloseAsksAgain();
+    void signalDuringAMountEndsTheRunOnceTheCallReturns();
     void secondSignalEndsTheRun_data();
     void secondSignalEndsTheRun();
     void signalDuringTheLoadMessageEndsTheRun_data();
@@ -46,8 +47,9 @@ private slots:
 
 private:
     // Starts helper_appuser with a home of its own holding the three servers
-    // (unless the store is there already).
-    void StartUser(QProcess& app, const QTemporaryDir& home, const QStringList& user);
+    // (unless the store is there already); extra is added to its environment.
+    void StartUser(QProcess& app, const QTemporaryDir& home, const QStringList& user,
+                   const QProcessEnvironment& extra = {});
     // Sends signal to app and waits for the run to end as Quit ends it.
     void SignalEndsIt(QProcess& app, int signal);
     // Reads what app prints until the line comes.
@@ -143,6 +145,51 @@ void TestEndOnSignal::signalAfterARefusedCloseAsksAgain()
     QVERIFY2(app.waitForFinished(60000), "the second request did not end the run");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
+}
+
+// A signal while the mount library has the call (a server slow to answer):
+// the window goes and the list is saved at once; the run ends once the call
+// has returned, as the closing does.
+void TestEndOnSignal::signalDuringAMountEndsTheRunOnceTheCallReturns()
+{
+    mSaid.clear();
+    QTemporaryDir home;
+    const QString record = home.filePath("mount-record");
+    const QString answer = home.filePath("mount-answer");
+    QProcessEnvironment held;
+    held.insert("QM_RECORDING_MOUNT_FILE", record);
+    held.insert("QM_RECORDING_MOUNT_HOLD", answer);
+    held.insert("QM_RECORDING_MOUNT_CODE", "0");
+    QProcess app;
+    StartUser(
+        app, home,
+        {"remove", "beta", "then", "mount", QM_TEST_HELPER_DIR "/mountlib_recording/libvoskel3.so"},
+        held);
+    if (QTest::currentTestFailed())
+        return;
+    WaitToHear(app, "removed");
+    if (QTest::currentTestFailed())
+        return;
+    // The library has the call.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, 60000);
+
+    QCOMPARE(::kill(static_cast<pid_t>(app.processId()), SIGTERM), 0);
+    const QString folder = ServerStore::StoreFolder(home.filePath("data"));
+    const auto stored = [&folder] {
+        try {
+            return Ids(ServerStore::Load(folder).value_or(QList<ServerInfo>()));
+        } catch (const AppException&) {
+            return QStringList();
+        }
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(stored(), (QStringList{"alpha", "gamma"}), 60000);
+    QCOMPARE(app.state(), QProcess::Running);
+
+    QFile(answer).open(QIODevice::WriteOnly);
+    QVERIFY2(app.waitForFinished(60000), qPrintable("the run did not end: " + mSaid));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    QCOMPARE(stored(), (QStringList{"alpha", "gamma"}));
 }
 
 void TestEndOnSignal::secondSignalEndsTheRun_data()
@@ -263,7 +310,8 @@ void TestEndOnSignal::SignalEndsIt(QProcess& app, int signal)
     QCOMPARE(app.exitCode(), 0);
 }
 
-void TestEndOnSignal::StartUser(QProcess& app, const QTemporaryDir& home, const QStringList& user)
+void TestEndOnSignal::StartUser(QProcess& app, const QTemporaryDir& home, const QStringList& user,
+                                const QProcessEnvironment& extra)
 {
     // A home of its own, with the three servers saved by an earlier run.
     QVERIFY(home.isValid());
@@ -278,6 +326,8 @@ void TestEndOnSignal::StartUser(QProcess& app, const QTemporaryDir& home, const 
     environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
     // What the stand-in mount library answers: the server could not be reached.
     environment.insert("QM_RECORDING_MOUNT_CODE", "255");
+    for (const QString& name : extra.keys())
+        environment.insert(name, extra.value(name));
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(QStringLiteral(QM_TEST_HELPER_DIR "/helper_appuser"), user);
