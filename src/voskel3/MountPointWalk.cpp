@@ -247,11 +247,11 @@ PointCheck checkMountPoint(const std::string& path, bool create, Clock::time_poi
 bool runApart(void* answer, std::size_t size, void (*work)(void* answer, const void* context),
               const void* context, Clock::time_point deadline)
 {
+    // Closed on exec from the start: a process started meanwhile by another
+    // thread must not keep the pipe open.
     int fds[2] = {-1, -1};
-    if (::pipe(fds) != 0)
+    if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;
-    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
 
     const pid_t middle = ::fork();
     if (middle == 0) {
