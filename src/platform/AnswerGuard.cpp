@@ -96,10 +96,12 @@ QString AnswerGuard::Folder() const
 QString AnswerGuard::PromptCommand(const QString& bash) const
 {
     const QString env = QStandardPaths::findExecutable(QStringLiteral("env"));
-    if (!Usable() || env.isEmpty() || !QFileInfo(bash).isAbsolute())
+    if (!Usable() || env.isEmpty() || bash.isEmpty())
         return {};
+    // The shell runs it from wherever it has changed folder to.
+    const QString program = QFileInfo(bash).absoluteFilePath();
     const QString folder = mFolder->path();
-    return QString::fromLatin1(Hook).arg(ShellQuote::quote(env), ShellQuote::quote(bash),
+    return QString::fromLatin1(Hook).arg(ShellQuote::quote(env), ShellQuote::quote(program),
                                          ShellQuote::quote(QString::fromLatin1(Clearer)),
                                          ShellQuote::quote(folder),
                                          ShellQuote::quote(folder + QLatin1Char('/') + AnswerFile));

@@ -11,6 +11,7 @@
 #include "platform/ShellProcess.h"
 #include "platform/TerminalReaders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -73,6 +74,7 @@ private slots:
     void terminalTellsWhoReadsIt_data();
     void terminalTellsWhoReadsIt();
     void unreadInputCountsWhatWasJustWritten();
+    void bashNamedByARelativePathIsGuarded();
 };
 
 void TestProcesses::reaperEndsASessionInTheBackground_data()
@@ -243,6 +245,22 @@ void TestProcesses::unreadInputCountsWhatWasJustWritten()
         QCOMPARE(terminal.UnreadInput(), 0);
     }
     terminal.Close();
+}
+
+// The guard of password answers runs the same bash again from wherever the
+// shell has gone: a bash named by a path relative to the application's
+// folder is guarded all the same.
+void TestProcesses::bashNamedByARelativePathIsGuarded()
+{
+    const QString before = QDir::currentPath();
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+    QVERIFY(QDir::setCurrent(QStringLiteral("/")));
+    ShellProcess shell;
+    shell.SetExecuteMode(ShellProcess::Interactive);
+    shell.Execute(QStringLiteral("bin/bash"));
+    QVERIFY(shell.IsRunning());
+    QVERIFY(shell.ShellAnswerGuard());
+    shell.Close();
 }
 
 QTEST_GUILESS_MAIN(TestProcesses)
